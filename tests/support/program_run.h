@@ -1,0 +1,43 @@
+// Runs a package program as its users do: the real executable, in a fresh directory of
+// its own, with its standard streams captured byte for byte.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dak::testing {
+
+// A fresh temporary directory, removed with everything in it when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& content) const;
+  // The file's bytes, or nothing when it does not exist.
+  std::optional<std::string> read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int exitStatus = -1;  // -1 when the process ended by a signal
+  int signal = 0;       // the signal that ended it, or 0
+};
+
+// Runs `program` with `args` in `workDir`, feeding `input` to its standard input.
+Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workDir, const std::string& input = "");
+
+// Reads a whole file; fails the current test when it cannot.
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace dak::testing
