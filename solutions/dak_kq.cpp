@@ -16,9 +16,9 @@ int main() {
   bindFiles();
 
   // A header value that cannot be read stays 0 and fails the header check.
-  readInt(N);
-  readInt(C);
-  readInt(K);
+  readInts(N, C, K);
+
+
 
   // Input outside the limits is a broken test, not something to answer: a check stops
   // the program before anything is written. A number beyond the 32-bit range arrives
@@ -27,7 +27,7 @@ int main() {
   assert(N >= 1 && N <= nmax && C >= 1 && C <= inf && K >= 1 && K <= inf);
   for (int i = 0; i < N; ++i) {
     int a = -1, b = -1;  // a value that cannot be read stays out of range
-    readInt(a), readInt(b);
+    readInts(a, b);
     assert(a >= 0 && a <= inf && b >= 0 && b <= inf);
     costs[i] = a >= K ? 0 : itemCost(K, a, b);
   }

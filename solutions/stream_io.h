@@ -6,6 +6,10 @@
 #include <climits>
 #include <cstdio>
 
+inline int clampToInt(long long wide) {
+  return wide < INT_MIN ? INT_MIN : wide > INT_MAX ? INT_MAX : static_cast<int>(wide);
+}
+
 // Reopens `stream` on `name`. A file that cannot be opened leaves the stream on the null
 // device instead of closed, so a missing input reads as an empty one and later reads and
 // writes stay defined.
@@ -15,39 +19,25 @@ inline void bindStream(const char* name, const char* mode, std::FILE* stream) {
   }
 }
 
-// Reads one integer as "%d" would: white space skipped, an optional sign, then decimal
-// digits. On success stores the value and returns true; a number beyond the 32-bit signed
-// range is clamped to INT_MIN or INT_MAX, which lies outside every limit of the problem.
-// When no digit follows, `value` is left unchanged and the result is false.
-inline bool readInt(int& value) {
-  int c = std::getchar();
-  while (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
-    c = std::getchar();
-  }
-  const bool negative = c == '-';
-  if (c == '-' || c == '+') {
-    c = std::getchar();
-  }
-  if (c < '0' || c > '9') {
-    if (c != EOF) {
-      (void)std::ungetc(c, stdin);
-    }
-    return false;
-  }
-  // Saturates just past the 32-bit range, so no digit count can overflow the accumulator.
-  const long long cap = 1LL + INT_MAX;
-  long long magnitude = 0;
-  while (c >= '0' && c <= '9') {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > cap) {
-      magnitude = cap;
-    }
-    c = std::getchar();
-  }
-  if (c != EOF) {
-    (void)std::ungetc(c, stdin);
-  }
-  const long long signedValue = negative ? -magnitude : magnitude;
-  value = signedValue > INT_MAX ? INT_MAX : static_cast<int>(signedValue);
-  return true;
+// The reads of a header and of an item: like one "%d%d%d" or "%d%d" read (white space
+// skipped, an optional sign, decimal digits), but through 64-bit conversions, so a number
+// beyond the 32-bit signed range is clamped to INT_MIN or INT_MAX, outside every limit of
+// the problem, instead of wrapping into range (glibc's conversion saturates beyond the
+// 64-bit range too). Each returns how many values it read; the values from the first one
+// that could not be read stay unchanged.
+inline int readInts(int& first, int& second, int& third) {
+  long long wide[3] = {0, 0, 0};
+  const int read = std::scanf("%lld%lld%lld", &wide[0], &wide[1], &wide[2]);
+  if (read >= 1) first = clampToInt(wide[0]);
+  if (read >= 2) second = clampToInt(wide[1]);
+  if (read >= 3) third = clampToInt(wide[2]);
+  return read < 0 ? 0 : read;
+}
+
+inline int readInts(int& first, int& second) {
+  long long wide[2] = {0, 0};
+  const int read = std::scanf("%lld%lld", &wide[0], &wide[1]);
+  if (read >= 1) first = clampToInt(wide[0]);
+  if (read >= 2) second = clampToInt(wide[1]);
+  return read < 0 ? 0 : read;
 }
