@@ -8,6 +8,7 @@
 #include <string>
 
 #include "stream_io.h"
+#include "wrap.h"
 
 const int nmax = 1000000;
 const int inf = 1000000000;
@@ -18,14 +19,6 @@ const std::string problemName = "dak";
 inline int N = 0;
 inline int C = 0;
 inline int K = 0;
-
-// 32-bit two's-complement arithmetic: a result outside the signed range wraps.
-inline int wrapAdd(int x, int y) {
-  return static_cast<int>(static_cast<unsigned>(x) + static_cast<unsigned>(y));
-}
-inline int wrapSub(int x, int y) {
-  return static_cast<int>(static_cast<unsigned>(x) - static_cast<unsigned>(y));
-}
 
 inline void bindFiles() {
   if (!problemName.empty()) {
@@ -41,10 +34,5 @@ inline int itemCost(int target, int start, int gain) {
   if (gain == 0) {
     return wrapAdd(C, 1);
   }
-  const int d = wrapSub(target, start);
-  if (gain == -1) {
-    return wrapSub(0, d);  // the one quotient that does not fit: -INT_MIN wraps to INT_MIN
-  }
-  const int q = d / gain;
-  return d % gain != 0 ? q + 1 : q;
+  return unitsToCover(wrapSub(target, start), gain);
 }

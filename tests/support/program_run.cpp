@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +59,8 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& workDir, const std::string& input) {
+                   const std::filesystem::path& workDir, const std::string& input,
+                   const RunLimits& limits) {
   // The captured streams live beside the work directory, so the program sees only
   // the files the test put there.
   const std::filesystem::path side = workDir.parent_path();
@@ -86,6 +88,12 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
         dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) {
       _exit(127);
+    }
+    if (limits.addressSpace) {
+      const rlimit addressSpace{*limits.addressSpace, *limits.addressSpace};
+      if (setrlimit(RLIMIT_AS, &addressSpace) != 0) {
+        _exit(127);
+      }
     }
     execv(program.c_str(), argv.data());
     _exit(127);

@@ -2,6 +2,7 @@
 // its own, with its standard streams captured byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,9 +34,17 @@ struct Outcome {
   int signal = 0;       // the signal that ended it, or 0
 };
 
+// Limits to run a program under, as a judge runs solutions under them.
+struct RunLimits {
+  // The address space (RLIMIT_AS) in bytes, or none. AddressSanitizer reserves far more
+  // than any such limit, so a sanitized program cannot start under one.
+  std::optional<std::size_t> addressSpace;
+};
+
 // Runs `program` with `args` in `workDir`, feeding `input` to its standard input.
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& workDir, const std::string& input = "");
+                   const std::filesystem::path& workDir, const std::string& input = "",
+                   const RunLimits& limits = {});
 
 // Reads a whole file; fails the current test when it cannot.
 std::string readFile(const std::filesystem::path& file);
