@@ -7,8 +7,6 @@
 // set on: the reference and the growable-array solution against a program that only reads
 // the same test the same way, and the quadratic solution at N against 2N. Exit status 0
 // when every limit is met, 1 when one is missed, 2 when a run could not be made.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,19 +19,21 @@
 
 #include "measured_run.h"
 #include "problem.h"
+#include "workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dak::bench::Measurement;
 using dak::bench::runMeasured;
+using dak::bench::Workspace;
 
 const double referenceTimeRatioLimit = 1.10;
 const long referencePeakRssLimitKiB = 8 * 1024;
 const double vectorTimeRatioLimit = 1.20;
 const double slowTimeRatioLimit = 3.5;
 // Measured on the development machine: dak_kq_slow takes about a second at this N.
-const int defaultSlowN = 40000;
+const int defaultSlowN = 52000;
 
 // The programs, as the build placed them; a path is empty when that program is not built.
 const std::string makerPath = DAK_MAKE_MAX_TEST_PATH;
@@ -46,37 +46,6 @@ std::string readFile(const fs::path& file) {
   std::ifstream stream(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
-
-// A temporary directory for the tests and the runs, removed with everything in it.
-class Workspace {
- public:
-  Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "dak-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a temporary directory");
-    }
-    root_ = pattern;
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
-
-  const fs::path& root() const { return root_; }
-
-  // A new, empty run directory "run-<k>/work"; the captured streams go beside "work".
-  fs::path freshRunDir() {
-    const fs::path work = root_ / ("run-" + std::to_string(++runs_)) / "work";
-    fs::create_directories(work);
-    return work;
-  }
-
- private:
-  fs::path root_;
-  int runs_ = 0;
-};
 
 struct Run {
   std::string program;
@@ -137,26 +106,36 @@ void printRun(const Run& run) {
               trimmed(run.answer).c_str());
 }
 
+// The figure "1.234" or "6.73 MiB".
+std::string figure(double value, const char* unit) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f%s", value, unit);
+  return text;
+}
+
 class Verdicts {
  public:
   void atMost(const std::string& what, double measured, double limit, const char* unit) {
-    report(what, measured, "<=", limit, unit, measured <= limit);
+    report(what, figure(measured, unit), "<= " + figure(limit, unit), measured <= limit);
   }
   void atLeast(const std::string& what, double measured, double limit, const char* unit) {
-    report(what, measured, ">=", limit, unit, measured >= limit);
+    report(what, figure(measured, unit), ">= " + figure(limit, unit), measured >= limit);
   }
   void info(const std::string& what, double measured, const char* unit) {
-    std::printf("%-38s %8.3f%-4s %-14s %s\n", what.c_str(), measured, unit, "", "reported");
+    print(what, figure(measured, unit), "none", "reported");
   }
   bool allMet() const { return allMet_; }
 
+  static void print(const std::string& what, const std::string& measured,
+                    const std::string& limit, const char* verdict) {
+    std::printf("%-36s %12s   %-14s %s\n", what.c_str(), measured.c_str(), limit.c_str(),
+                verdict);
+  }
+
  private:
-  void report(const std::string& what, double measured, const char* relation, double limit,
-              const char* unit, bool met) {
-    char bound[32];
-    std::snprintf(bound, sizeof bound, "%s %.2f%s", relation, limit, unit);
-    std::printf("%-38s %8.3f%-4s %-14s %s\n", what.c_str(), measured, unit, bound,
-                met ? "met" : "MISSED");
+  void report(const std::string& what, const std::string& measured, const std::string& limit,
+              bool met) {
+    print(what, measured, limit, met ? "met" : "MISSED");
     allMet_ = allMet_ && met;
   }
   bool allMet_ = true;
@@ -182,6 +161,9 @@ int benchmark(int slowN) {
               "a fresh directory, after one unmeasured dak_bare_read of the test (warm page "
               "cache)\n\n",
               DAK_BENCH_BUILD_TYPE);
+  if (std::string(DAK_BENCH_BUILD_TYPE) != "Release") {
+    std::printf("note: only a Release build measures what the limits are set for\n\n");
+  }
 
   const fs::path maxTest = makeTest(workspace, nmax);
   std::printf("maximal test: N = %d, %.1f MB\n", nmax,
@@ -193,7 +175,7 @@ int benchmark(int slowN) {
                 2 * slowN);
   }
   std::printf("\n%-15s %9s %12s %12s   %s\n", "program", "N", "wall time", "peak RSS",
-              "dak.out");
+              "dak.out (a checksum for dak_bare_read)");
 
   runOn(workspace, "dak_bare_read", bareReadPath, maxTest, nmax);  // warm-up, not measured
   const Run bare = runOn(workspace, "dak_bare_read", bareReadPath, maxTest, nmax);
@@ -213,7 +195,8 @@ int benchmark(int slowN) {
     printRun(slow.back());
   }
 
-  std::printf("\n%-38s %12s %-14s %s\n", "measure", "measured", "limit", "verdict");
+  std::printf("\n");
+  Verdicts::print("measure", "measured", "limit", "verdict");
   Verdicts verdicts;
   const double bareSeconds = bare.measurement.wallSeconds;
   verdicts.atMost("dak_kq time / dak_bare_read time",

@@ -12,7 +12,7 @@
 namespace dak::bench {
 
 Measurement runMeasured(const std::string& program, const std::vector<std::string>& args,
-                        const std::filesystem::path& workDir) {
+                        const std::filesystem::path& workDir, unsigned timeoutSeconds) {
   // Everything the child needs is prepared before the fork: between fork and exec it only
   // makes system calls.
   const std::filesystem::path side = workDir.parent_path();
@@ -40,6 +40,8 @@ Measurement runMeasured(const std::string& program, const std::vector<std::strin
         dup2(err, 2) < 0 || chdir(dir.c_str()) != 0) {
       _exit(127);
     }
+    // A pending alarm outlives exec, so the limit needs nothing from the parent.
+    alarm(timeoutSeconds);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

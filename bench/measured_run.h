@@ -17,8 +17,9 @@ struct Measurement {
 // Starts `program` with `args` in `workDir` (no shell in between) and waits for it. Its
 // standard output and error go to the files "stdout" and "stderr" beside `workDir`, so the
 // work directory holds only what the program itself makes. The wall time runs on the
-// steady clock from just before the process is made until it has been reaped.
+// steady clock from just before the process is made until it has been reaped. A run still
+// going after `timeoutSeconds` (0: no limit) is ended by SIGALRM.
 Measurement runMeasured(const std::string& program, const std::vector<std::string>& args,
-                        const std::filesystem::path& workDir);
+                        const std::filesystem::path& workDir, unsigned timeoutSeconds = 0);
 
 }  // namespace dak::bench

@@ -1,0 +1,202 @@
+// replay_solutions: runs the real solution programs on the inputs of fuzz corpora.
+//
+//   replay_solutions [--max-files COUNT] DIR...
+//
+// Every file in the directories (in name order, at most COUNT, 300 by default) becomes the
+// dak.in of one run of each solution, each in a fresh directory with a time limit. A run
+// passes when its outcome is one that its kind of solution allows; the three checked
+// solutions must also agree with each other, and dak_vector with them where they answer.
+// Built with sanitizers, the programs also turn any memory or undefined-behaviour fault
+// into a failed run. Exit status 0 when every run passed, 1 when one did not, 2 on a
+// usage or system error.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "allowed_outcomes.h"
+#include "measured_run.h"
+#include "problem.h"
+#include "workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dak::fuzz::Header;
+using dak::fuzz::RunOutcome;
+using dak::fuzz::SolutionKind;
+
+// Far beyond what any solution needs on an input of a few kilobytes.
+const unsigned runTimeoutSeconds = 30;
+
+struct Solution {
+  const char* name;
+  const char* path;  // empty when the program is not built
+  SolutionKind kind;
+};
+
+const Solution solutions[] = {
+    {"dak_kq", DAK_KQ_PATH, SolutionKind::Checked},
+    {"dak_kq_bug2", DAK_KQ_BUG2_PATH, SolutionKind::Checked},
+    {"dak_kq_slow", DAK_KQ_SLOW_PATH, SolutionKind::Checked},
+    {"dak_unchecked", DAK_UNCHECKED_PATH, SolutionKind::Unchecked},
+    {"dak_vector", DAK_VECTOR_PATH, SolutionKind::Growable},
+    {"dak_vector_unsorted", DAK_VECTOR_UNSORTED_PATH, SolutionKind::Growable},
+};
+
+std::string readFile(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The header read with the solutions' own binding and reads.
+Header readHeader(const fs::path& input) {
+  bindStream(input.c_str(), "rt", stdin);
+  Header header;
+  readInts(header.n, header.c, header.k);
+  return header;
+}
+
+RunOutcome runOn(dak::bench::Workspace& workspace, const Solution& solution,
+                 const fs::path& input) {
+  const fs::path work = workspace.freshRunDir();
+  fs::copy_file(input, work / "dak.in");
+  const auto measurement = dak::bench::runMeasured(solution.path, {}, work, runTimeoutSeconds);
+  RunOutcome outcome{measurement.exitStatus, measurement.signal, readFile(work / "dak.out"),
+                     readFile(work.parent_path() / "stderr")};
+  fs::remove_all(work.parent_path());
+  return outcome;
+}
+
+// What a checked solution's run comes to, for comparing the three: the answer, or the
+// line of the check it stopped at.
+std::string checkedResult(const RunOutcome& outcome) {
+  return outcome.exitStatus == 0 ? outcome.answerFile
+                                 : "stop at " + std::to_string(dak::fuzz::stoppedAtLine(outcome));
+}
+
+struct Options {
+  std::size_t maxFiles = 300;
+  std::vector<fs::path> dirs;
+};
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--max-files" && i + 1 < argc) {
+      char* end = nullptr;
+      const long count = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || count < 1) {
+        return std::nullopt;
+      }
+      options.maxFiles = static_cast<std::size_t>(count);
+    } else {
+      options.dirs.emplace_back(arg);
+    }
+  }
+  if (options.dirs.empty()) {
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::vector<fs::path> inputsOf(const Options& options) {
+  std::vector<fs::path> inputs;
+  for (const auto& dir : options.dirs) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.is_regular_file()) {
+        files.push_back(entry.path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    inputs.insert(inputs.end(), files.begin(), files.end());
+  }
+  if (inputs.size() > options.maxFiles) {
+    inputs.resize(options.maxFiles);
+  }
+  return inputs;
+}
+
+int replay(const Options& options) {
+  dak::bench::Workspace workspace;
+  const std::vector<fs::path> inputs = inputsOf(options);
+  std::map<std::string, int> runs;
+  int skipped = 0;
+  int failures = 0;
+  const auto fail = [&failures](const fs::path& input, const std::string& what) {
+    std::printf("FAIL %s: %s\n", input.c_str(), what.c_str());
+    ++failures;
+  };
+
+  for (const auto& input : inputs) {
+    const Header header = readHeader(input);
+    std::map<std::string, RunOutcome> outcomes;
+    for (const auto& solution : solutions) {
+      if (*solution.path == '\0') {
+        continue;
+      }
+      // Their time and memory grow with N whatever the input holds, by design.
+      if (solution.kind == SolutionKind::Growable && header.n > nmax) {
+        ++skipped;
+        continue;
+      }
+      const RunOutcome outcome = runOn(workspace, solution, input);
+      ++runs[solution.name];
+      if (const auto why = dak::fuzz::disallowed(solution.name, solution.kind, header, outcome)) {
+        fail(input, std::string(solution.name) + " " + *why + " (exit status " +
+                        std::to_string(outcome.exitStatus) + ", signal " +
+                        std::to_string(outcome.signal) + ")\n" + outcome.err);
+      }
+      outcomes.emplace(solution.name, outcome);
+    }
+    const auto reference = outcomes.find("dak_kq");
+    if (reference == outcomes.end()) {
+      continue;
+    }
+    for (const char* other : {"dak_kq_bug2", "dak_kq_slow"}) {
+      const auto found = outcomes.find(other);
+      if (found != outcomes.end() &&
+          checkedResult(found->second) != checkedResult(reference->second)) {
+        fail(input, std::string(other) + " and dak_kq differ");
+      }
+    }
+    const auto vector = outcomes.find("dak_vector");
+    if (vector != outcomes.end() && reference->second.exitStatus == 0 &&
+        vector->second.answerFile + "\n" != reference->second.answerFile) {
+      fail(input, "dak_vector and dak_kq answer differently within the limits");
+    }
+  }
+
+  std::printf("%zu inputs;", inputs.size());
+  for (const auto& [name, count] : runs) {
+    std::printf(" %s %d runs,", name.c_str(), count);
+  }
+  std::printf(" %d growable-array runs left out for N > %d; %d failed\n", skipped, nmax,
+              failures);
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = parseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: replay_solutions [--max-files COUNT] DIR...\n");
+    return 2;
+  }
+  try {
+    return replay(*options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "replay_solutions: %s\n", error.what());
+    return 2;
+  }
+}
