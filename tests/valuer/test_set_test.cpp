@@ -116,9 +116,10 @@ TEST_P(TestSetValidateTest, ChecksCoverageAndTotal) {
   const ValidateCase& c = GetParam();
   const TestSet set = setOf(c.ranges);
   EXPECT_EQ(set.testCount, c.testCount);
-  for (const auto& [expectedTotal, answer] : c.checks) {
-    EXPECT_EQ(stderrOf([&] { EXPECT_EQ(set.validate(expectedTotal), answer) << expectedTotal; }),
-              "");
+  for (const auto& check : c.checks) {
+    bool answer = false;
+    EXPECT_EQ(stderrOf([&] { answer = set.validate(check.first); }), "");
+    EXPECT_EQ(answer, check.second) << "expected total " << check.first;
   }
 }
 

@@ -66,8 +66,6 @@ TEST_P(ValuerProgramTest, WritesTheTotal) {
   EXPECT_EQ(outcome.err, c.err);
 }
 
-const auto caseName = CaseName();
-
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, ValuerProgramTest,
     ::testing::Values(
