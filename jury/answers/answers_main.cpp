@@ -1,0 +1,50 @@
+// answers: runs the reference solution on every test of a directory and writes its
+// answers beside them, named as the contest system expects them.
+// Usage: answers REFERENCE DIR
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "solution_run.h"
+#include "test_plan.h"
+
+namespace {
+
+// The reference is trusted, not judged: the limits only stop a run that went wrong.
+constexpr dak::jury::RunLimits referenceLimits{60, 120, 0, 64 << 20};
+
+void makeAnswer(const std::string& reference, const std::filesystem::path& dir, int test) {
+  const std::filesystem::path input = dir / dak::jury::inputName(test);
+  if (!std::filesystem::exists(input)) {
+    throw std::runtime_error("no test " + input.string());
+  }
+  dak::jury::runSolution(reference, input, referenceLimits,
+                         [&](const dak::jury::RunResult& result, const std::filesystem::path& work) {
+    const std::filesystem::path output = work / dak::jury::problemOutputFile;
+    if (!result.succeeded() || !std::filesystem::exists(output)) {
+      throw std::runtime_error("the reference failed on " + input.string());
+    }
+    std::filesystem::copy_file(output, dir / dak::jury::answerName(test),
+                               std::filesystem::copy_options::overwrite_existing);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: answers REFERENCE DIR\n", stderr);
+    return 2;
+  }
+  try {
+    for (int test = 1; test <= dak::jury::testPlan().testCount; ++test) {
+      makeAnswer(argv[1], argv[2], test);
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "answers: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,185 @@
+#include "sandbox.h"
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace dak::jury {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the child reports through the pipe when it cannot start the program.
+struct StartFailure {
+  int step;  // which of the steps below failed
+  int error;
+};
+
+enum Step : int { OpenStdin, OpenStdout, OpenStderr, ChangeDir, SetLimits, Exec };
+
+const char* stepName(int step) {
+  switch (step) {
+    case OpenStdin: return "cannot open its standard input";
+    case OpenStdout: return "cannot open its standard output";
+    case OpenStderr: return "cannot open its standard error";
+    case ChangeDir: return "cannot enter its directory";
+    case SetLimits: return "cannot set its limits";
+    default: return "cannot start it";
+  }
+}
+
+bool setLimit(int resource, rlim_t soft, rlim_t hard) {
+  const rlimit limit{soft, hard};
+  return setrlimit(resource, &limit) == 0;
+}
+
+[[noreturn]] void reportFailure(int reportFd, int step) {
+  const StartFailure failure{step, errno};
+  (void)!write(reportFd, &failure, sizeof failure);
+  _exit(127);
+}
+
+// Between fork and exec only async-signal-safe calls: everything is prepared beforehand.
+[[noreturn]] void startChild(const char* program, char* const* argv, const char* workDir,
+                             const char* in, const char* out, const char* err,
+                             const RunLimits& limits, int reportFd) {
+  const auto fail = [reportFd](int step) { reportFailure(reportFd, step); };
+  setpgid(0, 0);  // its own process group, so that the parent can stop all it starts
+  const int inFd = open(in, O_RDONLY | O_CLOEXEC);
+  if (inFd < 0) fail(OpenStdin);
+  const int outFd = open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (outFd < 0) fail(OpenStdout);
+  const int errFd = open(err, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (errFd < 0) fail(OpenStderr);
+  if (dup2(inFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) fail(OpenStdin);
+  // Descriptors that other threads of the parent opened must not reach the program.
+  (void)syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+  if (chdir(workDir) != 0) fail(ChangeDir);
+
+  bool limited = setLimit(RLIMIT_CORE, 0, 0);
+  if (limits.cpuSeconds > 0) {
+    // Whole seconds, rounded up: the soft limit stops the program with SIGXCPU, the hard
+    // one a second later with SIGKILL should it catch the first.
+    const auto seconds = static_cast<rlim_t>(std::ceil(limits.cpuSeconds));
+    limited = limited && setLimit(RLIMIT_CPU, seconds, seconds + 1);
+  }
+  if (limits.memoryBytes > 0) {
+    const auto bytes = static_cast<rlim_t>(limits.memoryBytes);
+    limited = limited && setLimit(RLIMIT_AS, bytes, bytes);
+  }
+  if (limits.fileBytes > 0) {
+    const auto bytes = static_cast<rlim_t>(limits.fileBytes);
+    limited = limited && setLimit(RLIMIT_FSIZE, bytes, bytes);
+  }
+  if (!limited) fail(SetLimits);
+  execv(program, argv);
+  reportFailure(reportFd, Exec);
+}
+
+double seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+RunResult runLimited(const RunRequest& request) {
+  // The child changes directory before exec: a relative name must not change meaning.
+  const std::string program = std::filesystem::absolute(request.program).string();
+  std::vector<std::string> argvText{request.program};
+  argvText.insert(argvText.end(), request.args.begin(), request.args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argvText) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  const std::string workDir = request.workDir.string();
+  const std::string in = request.stdinPath.string();
+  const std::string out = request.stdoutPath.string();
+  const std::string err = request.stderrPath.string();
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+  }
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child < 0) {
+    const int error = errno;
+    close(report[0]);
+    close(report[1]);
+    throw std::runtime_error(std::string("cannot fork: ") + std::strerror(error));
+  }
+  if (child == 0) {
+    close(report[0]);
+    startChild(program.c_str(), argv.data(), workDir.c_str(), in.c_str(), out.c_str(),
+               err.c_str(), request.limits, report[1]);
+  }
+  setpgid(child, child);  // also here, so that no kill can come before the child's own call
+  close(report[1]);
+
+  StartFailure failure{};
+  ssize_t got = 0;
+  do {
+    got = read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+
+  RunResult result;
+  int status = 0;
+  rusage usage{};
+  // The pipe closed at exec; from here the parent watches the clock until the child ends.
+  for (;;) {
+    const pid_t done = wait4(child, &status, WNOHANG, &usage);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) {
+      throw std::runtime_error(std::string("cannot wait for a run: ") + std::strerror(errno));
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (request.limits.wallSeconds > 0 && elapsed > request.limits.wallSeconds &&
+        !result.wallKilled) {
+      kill(-child, SIGKILL);
+      result.wallKilled = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  kill(-child, SIGKILL);  // whatever the program left running in its group
+  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    throw std::runtime_error(request.program + ": " + stepName(failure.step) + ": " +
+                             std::strerror(failure.error));
+  }
+  result.exited = WIFEXITED(status);
+  result.exitCode = result.exited ? WEXITSTATUS(status) : 0;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  result.peakResidentBytes = static_cast<long long>(usage.ru_maxrss) * 1024;
+  return result;
+}
+
+FreshDir::FreshDir(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error(std::string("cannot make a temporary directory: ") +
+                             std::strerror(errno));
+  }
+  path_ = pattern;
+}
+
+FreshDir::~FreshDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace dak::jury
