@@ -2,6 +2,7 @@
 // standard output, messages on standard error and the exit status, all compared exactly.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -140,5 +141,23 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"HighestCountAllVerdicts", "2147483647\n" + allVerdicts.substr(3), "0",
                 unreadableVerdictMessages}),
     CaseName());
+
+// Under the memory a judge grants, the bits for the largest count (256 MiB) could not be
+// had up front; growing them with the verdicts read, the read fails only at the missing
+// verdict, as it does with memory to spare.
+TEST(ValuerMemoryTest, HugeCountNeedsNoMemoryUpFront) {
+#ifdef VALUER_TESTS_SANITIZED
+  GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+#endif
+  ScratchDir dir;
+  dak::testing::RunLimits limits;
+  limits.addressSpace = std::size_t{64} << 20;
+  const auto outcome =
+      runProgram(VALUER_PATH, {}, dir.path(), "2147483647\n0 0 0\n0 0 0\n0 0 0\n", limits);
+  EXPECT_EQ(outcome.signal, 0);
+  EXPECT_EQ(outcome.exitStatus, 0);
+  EXPECT_EQ(outcome.out, "0");
+  EXPECT_EQ(outcome.err, unreadableVerdictMessages);
+}
 
 }  // namespace
