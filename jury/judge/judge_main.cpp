@@ -4,6 +4,9 @@
 //   judge [--tests DIR] [--valuer PATH] [--checker PATH] [--expected FILE]
 //         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [SOLUTION...]
 //
+// The defaults are the package's own programs, tests, declarations and the limits of its
+// serve.cfg. --memory-limit 0 runs without a memory limit (a sanitized build's programs
+// cannot start under one).
 // Without solutions it judges the package's six. Exit status 0 when every declared
 // solution scored as declared and the time limit kept its margins, 1 when not (each
 // difference is named), 2 when the judging itself could not be done.
@@ -58,10 +61,10 @@ struct Options {
   std::exit(2);
 }
 
-double positiveNumber(const std::string& option, const char* text) {
+double number(const std::string& option, const char* text, bool zeroAllowed) {
   char* end = nullptr;
   const double value = std::strtod(text, &end);
-  if (*text == '\0' || *end != '\0' || !(value > 0) || value > 1e6) {
+  if (*text == '\0' || *end != '\0' || !(value > 0 || (zeroAllowed && value == 0)) || value > 1e6) {
     usage(option + " needs a positive number, not " + text);
   }
   return value;
@@ -78,11 +81,11 @@ Options parseOptions(int argc, char** argv) {
       else if (arg == "--valuer") options.valuer = value;
       else if (arg == "--checker") options.checker = value;
       else if (arg == "--expected") options.expected = value;
-      else if (arg == "--time-limit") options.limits.timeLimit = positiveNumber(arg, value);
+      else if (arg == "--time-limit") options.limits.timeLimit = number(arg, value, false);
       else if (arg == "--memory-limit") {
-        options.limits.memoryBytes = static_cast<long long>(positiveNumber(arg, value) * 1024 * 1024);
+        options.limits.memoryBytes = static_cast<long long>(number(arg, value, true) * 1024 * 1024);
       } else if (arg == "--jobs") {
-        options.jobs = static_cast<unsigned>(positiveNumber(arg, value));
+        options.jobs = static_cast<unsigned>(number(arg, value, false));
         if (options.jobs == 0) usage("--jobs needs at least 1");
       } else {
         usage("unknown option " + arg);
@@ -208,9 +211,11 @@ int main(int argc, char** argv) {
     const std::vector<Declaration> declarations =
         readDeclarations(options.expected, plan.groups.size());
     const double timeLimit = options.limits.timeLimit;
-    std::printf("time limit %.3f s of CPU, runs stopped at %.2fx; memory %lld MiB; %d tests; %u jobs\n",
-                timeLimit, hardLimitFactor, options.limits.memoryBytes >> 20, plan.testCount,
-                options.jobs);
+    const std::string memory = options.limits.memoryBytes > 0
+                                   ? std::to_string(options.limits.memoryBytes >> 20) + " MiB"
+                                   : std::string("no limit");
+    std::printf("time limit %.3f s of CPU, runs stopped at %.2fx; memory %s; %d tests; %u jobs\n",
+                timeLimit, hardLimitFactor, memory.c_str(), plan.testCount, options.jobs);
     std::fflush(stdout);
 
     const auto runs = runAll(options, plan);

@@ -1,0 +1,156 @@
+// The validator as the jury runs it: one file per rule it enforces, and the agreement of
+// its limits with the checks of the reference solution.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+using dak::testing::runProgram;
+using dak::testing::ScratchDir;
+
+std::string items(int count, const std::string& item) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += item;
+  return text;
+}
+
+struct InvalidCase {
+  const char* name;
+  std::string text;
+  const char* message;  // after "test.dat:"
+};
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
+
+class ValidatorRejectsTest : public testing::TestWithParam<InvalidCase> {};
+
+TEST_P(ValidatorRejectsTest, NamesTheFileTheLineAndTheValue) {
+  const InvalidCase& c = GetParam();
+  const ScratchDir dir;
+  dir.write("test.dat", c.text);
+  const auto outcome = runProgram(VALIDATOR_PATH, {"test.dat"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.err, std::string("test.dat:") + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ValidatorRejectsTest,
+    testing::Values(
+        InvalidCase{"NoItems", "0 5 5\n", "1: N = 0 is outside 1..1000000"},
+        InvalidCase{"TooManyItems", "1000001 5 5\n", "1: N = 1000001 is outside 1..1000000"},
+        InvalidCase{"NoBudget", "1 0 5\n1 1\n", "1: C = 0 is outside 1..1000000000"},
+        InvalidCase{"BudgetAboveInf", "1 1000000001 5\n1 1\n", "1: C = 1000000001 is outside 1..1000000000"},
+        InvalidCase{"NoTarget", "1 5 0\n1 1\n", "1: K = 0 is outside 1..1000000000"},
+        InvalidCase{"TargetAboveInf", "1 5 1000000001\n1 1\n", "1: K = 1000000001 is outside 1..1000000000"},
+        InvalidCase{"NegativeStart", "2 5 5\n1 1\n-1 1\n", "3: a = -1 is outside 0..1000000000"},
+        InvalidCase{"StartAboveInf", "1 5 5\n1000000001 1\n", "2: a = 1000000001 is outside 0..1000000000"},
+        InvalidCase{"NegativeGain", "1 5 5\n1 -1\n", "2: b = -1 is outside 0..1000000000"},
+        InvalidCase{"GainAboveInf", "1 5 5\n1 1000000001\n", "2: b = 1000000001 is outside 0..1000000000"},
+        InvalidCase{"HugeNumber", "1 5 5\n1 99999999999999999999\n",
+                    "2: b = 99999999999999999999 is outside 0..1000000000"},
+        InvalidCase{"LeadingZero", "1 05 5\n1 1\n", "1: C = 05 has a leading zero"},
+        InvalidCase{"PlusSign", "1 +5 5\n1 1\n", "1: expected the number C, found '+'"},
+        InvalidCase{"DoubleSpace", "1  5 5\n1 1\n", "1: expected the number C, found a space"},
+        InvalidCase{"Tab", "1\t5 5\n1 1\n", "1: expected a space after N, found a tab"},
+        InvalidCase{"LeadingSpace", " 1 5 5\n1 1\n", "1: expected the number N, found a space"},
+        InvalidCase{"TrailingSpace", "1 5 5 \n1 1\n", "1: expected a line break after K, found a space"},
+        InvalidCase{"HeaderSplit", "1 5\n5\n1 1\n", "1: expected a space after C, found a line break"},
+        InvalidCase{"TwoItemsOnALine", "2 5 5\n1 1 2 2\n", "2: expected a line break after b, found a space"},
+        InvalidCase{"CarriageReturn", "1 5 5\r\n1 1\r\n", "1: expected a line break after K, found a carriage return"},
+        InvalidCase{"MissingItem", "2 5 5\n1 1\n", "3: expected the number a, found the end of the file"},
+        InvalidCase{"NoFinalNewline", "1 5 5\n1 1", "2: expected a line break after b, found the end of the file"},
+        InvalidCase{"ExtraItem", "1 5 5\n1 1\n2 2\n", "3: expected the end of the file after the last item"},
+        InvalidCase{"EmptyLineAtEnd", "1 5 5\n1 1\n\n", "3: expected the end of the file after the last item"},
+        InvalidCase{"Empty", "", "1: expected the number N, found the end of the file"}),
+    [](const testing::TestParamInfo<InvalidCase>& param) { return param.param.name; });
+
+TEST(ValidatorTest, AcceptsAStrictTestAndNamesEachBadFile) {
+  const ScratchDir dir;
+  dir.write("good.dat", "3 10 10\n4 3\n0 3\n9 0\n");
+  dir.write("bad.dat", "3 10 10\n4 3\n0 3\n");
+  EXPECT_EQ(runProgram(VALIDATOR_PATH, {"good.dat"}, dir.path()).exitStatus, 0);
+  const auto outcome = runProgram(VALIDATOR_PATH, {"good.dat", "bad.dat", "none.dat"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.err,
+            "bad.dat:4: expected the number a, found the end of the file\n"
+            "none.dat: cannot read the file\n");
+}
+
+TEST(ValidatorTest, HoldsEachGroupToItsOwnConstraints) {
+  const ScratchDir dir;
+  std::filesystem::create_directory(dir.path() / "tests");
+  for (int test = 1; test <= 54; ++test) {
+    dir.write("tests/" + std::string(test < 10 ? "00" : "0") + std::to_string(test) + ".dat",
+              "1 1 1\n1 1\n");
+  }
+  EXPECT_EQ(runProgram(VALIDATOR_PATH, {"--tests", "tests"}, dir.path()).exitStatus, 0);
+  // Test 3 is in the group of N <= 10, test 31 in the one where every b >= 1.
+  dir.write("tests/003.dat", "11 1 1\n" + items(11, "1 0\n"));
+  dir.write("tests/031.dat", "1 1 1\n1 0\n");
+  dir.write("tests/054.dat", "1 1 1\n1 0\n");
+  std::filesystem::remove(dir.path() / "tests/050.dat");
+  const auto outcome = runProgram(VALIDATOR_PATH, {"--tests", "tests"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.err,
+            "tests/003.dat:1: N = 11 is outside 1..10\n"
+            "tests/031.dat:2: b = 0 is outside 1..1000000000\n"
+            "tests/050.dat: cannot read the file\n");
+}
+
+TEST(ValidatorTest, RefusesAWrongCommandLine) {
+  const ScratchDir dir;
+  const auto outcome = runProgram(VALIDATOR_PATH, {}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.err, "usage: validator FILE... | validator --tests DIR\n");
+}
+
+// The validator and the reference hold the same limits: on every input just inside or
+// just outside one of them, the validator accepts exactly when the reference answers.
+struct BoundaryCase {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
+
+class ValidatorLimitsTest : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(ValidatorLimitsTest, AgreeWithTheReference) {
+  const ScratchDir dir;
+  dir.write("dak.in", GetParam().text);
+  const auto validated = runProgram(VALIDATOR_PATH, {"dak.in"}, dir.path());
+  const auto answered = runProgram(DAK_KQ_PATH, {}, dir.path());
+  EXPECT_EQ(validated.exitStatus == 0, answered.exitStatus == 0 && answered.signal == 0)
+      << validated.err << answered.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ValidatorLimitsTest,
+    testing::Values(BoundaryCase{"MostItems", "1000000 5 5\n" + items(1000000, "1 1\n")},
+                    BoundaryCase{"TooManyItems", "1000001 5 5\n" + items(1000001, "1 1\n")},
+                    BoundaryCase{"OneItem", "1 5 5\n1 1\n"},
+                    BoundaryCase{"NoItems", "0 5 5\n"},
+                    BoundaryCase{"LeastBudget", "1 1 5\n1 1\n"},
+                    BoundaryCase{"NoBudget", "1 0 5\n1 1\n"},
+                    BoundaryCase{"MostBudget", "1 1000000000 5\n1 1\n"},
+                    BoundaryCase{"BudgetAboveInf", "1 1000000001 5\n1 1\n"},
+                    BoundaryCase{"LeastTarget", "1 5 1\n1 1\n"},
+                    BoundaryCase{"NoTarget", "1 5 0\n1 1\n"},
+                    BoundaryCase{"HighestTarget", "1 5 1000000000\n1 1\n"},
+                    BoundaryCase{"TargetAboveInf", "1 5 1000000001\n1 1\n"},
+                    BoundaryCase{"LeastStart", "1 5 5\n0 1\n"},
+                    BoundaryCase{"NegativeStart", "1 5 5\n-1 1\n"},
+                    BoundaryCase{"HighestStart", "1 5 5\n1000000000 1\n"},
+                    BoundaryCase{"StartAboveInf", "1 5 5\n1000000001 1\n"},
+                    BoundaryCase{"NoGain", "1 5 5\n1 0\n"},
+                    BoundaryCase{"NegativeGain", "1 5 5\n1 -1\n"},
+                    BoundaryCase{"HighestGain", "1 5 5\n1 1000000000\n"},
+                    BoundaryCase{"GainAboveInf", "1 5 5\n1 1000000001\n"}),
+    [](const testing::TestParamInfo<BoundaryCase>& param) { return param.param.name; });
+
+}  // namespace
