@@ -16,7 +16,7 @@ struct GroupRow {
   std::int32_t dependentFlag;
 };
 
-// Group 1 (the examples) is worth nothing: its tests belong to the set, but passing them
+// Group 1 is worth nothing: its tests belong to the set, but passing or failing them
 // never changes the total.
 constexpr std::array<GroupRow, 6> groupTable{{
     {1, 2, 0, 0},

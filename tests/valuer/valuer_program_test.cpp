@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     Verdicts, ValuerProgramTest,
     ::testing::Values(
         RunCase{"AllPassed", allVerdicts, "100", ""},
-        RunCase{"ExamplesFailed", allPassedBut(problemTests, {1, 2}), "100", ""},
+        RunCase{"Tests1And2Failed", allPassedBut(problemTests, {1, 2}), "100", ""},
         RunCase{"Test5Failed", allPassedBut(problemTests, {5}), "40", ""},
         RunCase{"Test30Failed", allPassedBut(problemTests, {30}), "40", ""},
         RunCase{"Test35Failed", allPassedBut(problemTests, {35}), "80", ""},
