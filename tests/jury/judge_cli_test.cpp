@@ -1,0 +1,96 @@
+// The judge program on a small test set of its own: the table, the comparison with the
+// declarations and the exit status, and its refusals.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "program_run.h"
+
+namespace {
+
+using dak::testing::runProgram;
+using dak::testing::ScratchDir;
+
+// 54 copies of the first worked example, whose answer is 2.
+void writeSmallTests(const ScratchDir& dir) {
+  std::filesystem::create_directory(dir.path() / "tests");
+  for (int test = 1; test <= 54; ++test) {
+    std::array<char, 16> name{};
+    std::snprintf(name.data(), name.size(), "tests/%03d", test);
+    dir.write(std::string(name.data()) + ".dat", "3 10 10\n4 3\n0 3\n9 0\n");
+    dir.write(std::string(name.data()) + ".ans", "2\n");
+  }
+}
+
+// A sanitized build's own programs cannot start under a memory limit, so these runs have
+// none; the limit itself is covered by the run tests.
+std::vector<std::string> judgeArgs(const std::string& expected) {
+  return {"--tests", "tests", "--expected", expected, "--memory-limit", "0", "--jobs", "2",
+          DAK_KQ_PATH, JURY_FIXTURE_WRONG_PATH};
+}
+
+TEST(JudgeCliTest, PrintsTheTableAndAcceptsMatchingDeclarations) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("expected.txt", "dak_kq 100 OK OK OK OK OK OK\njury_fixture_wrong 0 WA WA WA WA WA *\n");
+  const auto outcome = runProgram(JUDGE_PATH, judgeArgs("expected.txt"), dir.path());
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.out;
+  EXPECT_TRUE(std::regex_search(
+      outcome.out, std::regex("\ndak_kq +OK 0 +OK 20 +OK 20 +OK 20 +OK 20 +OK 20 +100 +[0-9.]+ s "
+                              "[0-9.]+x +- +as declared\n")))
+      << outcome.out;
+  EXPECT_TRUE(std::regex_search(
+      outcome.out, std::regex("\njury_fixture_wrong +WA 2/2 0 +WA 8/8 0 +WA 14/14 0 +WA 6/6 0 "
+                              "+WA 14/14 - +WA 10/10 - +0 +- +- +as declared\n")))
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("\nevery declared solution scored as declared\n"), std::string::npos);
+}
+
+TEST(JudgeCliTest, NamesEveryDifferenceAndFails) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("expected.txt", "dak_kq 60 OK OK OK OK TL TL\n");
+  const auto outcome = runProgram(JUDGE_PATH, judgeArgs("expected.txt"), dir.path());
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_NE(outcome.out.find("DIFFERS: dak_kq: total: declared 60, the valuer gave 100\n"
+                             "DIFFERS: dak_kq: group 5: declared TL, got every test passed\n"
+                             "DIFFERS: dak_kq: group 6: declared TL, got every test passed\n"
+                             "3 differences\n"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\njury_fixture_wrong .* not declared\n")));
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;
+  const char* error;  // the first line on standard error
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+class JudgeRefusesTest : public testing::TestWithParam<Refusal> {};
+
+TEST_P(JudgeRefusesTest, ExplainsWhy) {
+  const ScratchDir dir;
+  const auto outcome = runProgram(JUDGE_PATH, GetParam().args, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), GetParam().error);
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, JudgeRefusesTest,
+    testing::Values(
+        Refusal{"UnknownOption", {"--fast", "1"}, "judge: unknown option --fast"},
+        Refusal{"MissingValue", {"--jobs"}, "judge: --jobs needs a value"},
+        Refusal{"BadTimeLimit", {"--time-limit", "0"}, "judge: --time-limit needs a positive number, not 0"},
+        Refusal{"NotAProgram", {"nothing-here"}, "judge: not an executable program: nothing-here"},
+        Refusal{"NoTests", {"--tests", "none", DAK_KQ_PATH},
+                "judge: no none/001.dat (generate the tests first: see the README)"}),
+    [](const testing::TestParamInfo<Refusal>& param) { return param.param.name; });
+
+}  // namespace

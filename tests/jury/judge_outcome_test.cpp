@@ -1,0 +1,136 @@
+// How the judge sums up a solution's runs: group cells and points, the valuer's input,
+// the comparison with a declaration, and the agreement of its points with the valuer's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "declarations.h"
+#include "outcome.h"
+#include "program_run.h"
+#include "report.h"
+#include "test_plan.h"
+
+namespace {
+
+using dak::jury::Declaration;
+using dak::jury::summarise;
+using dak::jury::testPlan;
+using dak::jury::TestRun;
+using dak::jury::Verdict;
+
+std::vector<TestRun> allPassed() {
+  return std::vector<TestRun>(static_cast<std::size_t>(testPlan().testCount), TestRun{Verdict::Ok, 0.1});
+}
+
+void fail(std::vector<TestRun>& runs, int test, Verdict verdict, double seconds = 0.1) {
+  runs[static_cast<std::size_t>(test - 1)] = {verdict, seconds};
+}
+
+std::vector<std::string> cells(const dak::jury::SolutionOutcome& outcome) {
+  std::vector<std::string> text;
+  for (const auto& group : outcome.groups) text.push_back(dak::jury::groupCell(group));
+  return text;
+}
+
+TEST(JudgeOutcomeTest, ShowsEachGroupsWorstVerdictAndPoints) {
+  auto runs = allPassed();
+  fail(runs, 4, Verdict::WrongAnswer);
+  fail(runs, 5, Verdict::TimeLimit, 1.6);
+  fail(runs, 6, Verdict::WrongAnswer);
+  fail(runs, 50, Verdict::PresentationError);
+  fail(runs, 11, Verdict::Ok, 0.4);
+  const auto outcome = summarise("x", runs, testPlan());
+  EXPECT_EQ(cells(outcome), (std::vector<std::string>{"OK 0", "TL 3/8 0", "OK 20", "OK 20",
+                                                      "OK -", "PE 1/10 -"}));
+  EXPECT_EQ(outcome.groupTotal, 40);
+  EXPECT_EQ(outcome.slowestOkTest, 11);
+  EXPECT_DOUBLE_EQ(outcome.slowestOk, 0.4);
+  EXPECT_EQ(outcome.quickestTimeLimitTest, 5);
+}
+
+TEST(JudgeOutcomeTest, CountsTheDependentGroupsOnceTheThresholdIsReached) {
+  auto runs = allPassed();
+  fail(runs, 1, Verdict::RuntimeError);  // the examples are worth nothing
+  fail(runs, 44, Verdict::MemoryLimit);
+  const auto outcome = summarise("x", runs, testPlan());
+  EXPECT_EQ(cells(outcome), (std::vector<std::string>{"RT 1/2 0", "OK 20", "OK 20", "OK 20",
+                                                      "ML 1/14 0", "OK 20"}));
+  EXPECT_EQ(outcome.groupTotal, 80);
+}
+
+TEST(JudgeOutcomeTest, WritesTheValuersInput) {
+  std::vector<TestRun> runs{{Verdict::Ok, 0.2504}, {Verdict::TimeLimit, 1.5}, {Verdict::MemoryLimit, 0}};
+  EXPECT_EQ(dak::jury::valuerInput(runs), "3\n0 0 250\n3 0 1500\n12 0 0\n");
+}
+
+TEST(JudgeOutcomeTest, NamesEveryDifferenceFromTheDeclaration) {
+  auto runs = allPassed();
+  fail(runs, 31, Verdict::TimeLimit, 2);
+  fail(runs, 32, Verdict::WrongAnswer);
+  fail(runs, 45, Verdict::TimeLimit, 2);
+  auto outcome = summarise("slow", runs, testPlan());
+  outcome.valuerTotal = 60;
+  const Declaration declared{"slow", 60, {"OK", "OK", "*", "WA", "TL", "TL"}};
+  EXPECT_EQ(dak::jury::differences(outcome, declared),
+            (std::vector<std::string>{"slow: group 4: declared WA, got every test passed",
+                                      "slow: group 5: declared TL, got TL, WA"}));
+  outcome.valuerTotal = 40;
+  const Declaration right{"slow", 60, {"OK", "OK", "OK", "OK", "*", "TL"}};
+  EXPECT_EQ(dak::jury::differences(outcome, right),
+            (std::vector<std::string>{"slow: total: declared 60, the valuer gave 40"}));
+}
+
+// The judge's own reading of the groups and the dependent rule gives the valuer's points,
+// whichever single test fails.
+TEST(JudgeOutcomeTest, AgreesWithTheValuerOnEveryTest) {
+  const dak::testing::ScratchDir dir;
+  for (int test = 0; test <= testPlan().testCount; ++test) {
+    auto runs = allPassed();
+    if (test > 0) fail(runs, test, Verdict::WrongAnswer);
+    const auto valued = dak::testing::runProgram(VALUER_PATH, {}, dir.path(), dak::jury::valuerInput(runs));
+    EXPECT_EQ(valued.exitStatus, 0);
+    EXPECT_EQ(valued.out, std::to_string(summarise("x", runs, testPlan()).groupTotal)) << test;
+  }
+}
+
+struct BadDeclaration {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+void PrintTo(const BadDeclaration& c, std::ostream* os) { *os << c.name; }
+
+class DeclarationsTest : public testing::TestWithParam<BadDeclaration> {};
+
+TEST_P(DeclarationsTest, NamesTheLineOfAMalformedEntry) {
+  const dak::testing::ScratchDir dir;
+  dir.write("expected.txt", GetParam().text);
+  try {
+    dak::jury::readDeclarations(dir.path() / "expected.txt", 6);
+    ADD_FAILURE() << "accepted";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), (dir.path() / "expected.txt").string() + GetParam().error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DeclarationsTest,
+    testing::Values(
+        BadDeclaration{"NoTotal", "# fine\n\na\n", ":3: expected the total after the name"},
+        BadDeclaration{"UnknownWord", "a 100 OK OK OK OK OK XX\n", ":1: not OK, a verdict or *: XX"},
+        BadDeclaration{"TooFewGroups", "a 100 OK OK OK OK OK\n", ":1: expected 6 group outcomes"},
+        BadDeclaration{"TwiceTheSame", "a 1 * * * * * *\na 2 * * * * * *\n", ":2: a second line for a"}),
+    [](const testing::TestParamInfo<BadDeclaration>& param) { return param.param.name; });
+
+TEST(DeclarationsTest, ThePackagesOwnDeclareAllSix) {
+  const auto declarations = dak::jury::readDeclarations(PACKAGE_DECLARATIONS, 6);
+  ASSERT_EQ(declarations.size(), 6U);
+  for (const char* name : {"dak_kq", "dak_kq_bug2", "dak_kq_slow", "dak_unchecked", "dak_vector",
+                           "dak_vector_unsorted"}) {
+    EXPECT_NE(dak::jury::findDeclaration(declarations, name), nullptr) << name;
+  }
+}
+
+}  // namespace
