@@ -1,12 +1,16 @@
 // dak_bench: times the solutions on large tests and holds them to their limits.
 //
-//   dak_bench [--slow-n N]
+//   dak_bench [--slow-n N] [--runs R]
 //
-// Makes a maximal test and two smaller ones, runs each program once per test in a fresh
+// Makes a maximal test and two smaller ones, reads each test once with dak_bare_read to
+// bring it into the page cache, then runs each program once per test in a fresh
 // directory, and prints wall times and peak memory with the ratios that the limits are
 // set on: the reference and the growable-array solution against a program that only reads
 // the same test the same way, and the quadratic solution at N against 2N. Exit status 0
-// when every limit is met, 1 when one is missed, 2 when a run could not be made.
+// when every limit is met, 1 when one is missed, 2 when a run could not be made. With
+// --runs R every program runs R times per test and the table shows the median wall time
+// and the largest peak memory, for a second look at a figure near its limit.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,10 +52,33 @@ std::string readFile(const fs::path& file) {
 }
 
 struct Run {
-  std::string program;
-  int n = 0;
   Measurement measurement;
   std::string answer;  // what the program wrote to dak.out
+};
+
+// The runs of one program on one test.
+struct Series {
+  std::string program;
+  int n = 0;
+  std::vector<Measurement> runs;
+  std::string answer;
+
+  double seconds() const {
+    std::vector<double> times;
+    for (const auto& run : runs) {
+      times.push_back(run.wallSeconds);
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t middle = times.size() / 2;
+    return times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+  }
+  long peakRssKiB() const {
+    long peak = 0;
+    for (const auto& run : runs) {
+      peak = std::max(peak, run.peakRssKiB);
+    }
+    return peak;
+  }
 };
 
 std::string describeFailure(const Measurement& m) {
@@ -73,7 +100,7 @@ fs::path makeTest(Workspace& workspace, int n) {
 
 // One run of `path` with `test` as its dak.in, in a directory of its own.
 Run runOn(Workspace& workspace, const std::string& name, const std::string& path,
-          const fs::path& test, int n) {
+          const fs::path& test) {
   const fs::path work = workspace.freshRunDir();
   // A link, not a copy: the run reads the very bytes that were made, and no time goes into
   // copying a large file.
@@ -82,7 +109,7 @@ Run runOn(Workspace& workspace, const std::string& name, const std::string& path
   if (linkError) {
     fs::copy_file(test, work / "dak.in");
   }
-  Run run{name, n, runMeasured(path, {}, work), readFile(work / "dak.out")};
+  Run run{runMeasured(path, {}, work), readFile(work / "dak.out")};
   if (run.measurement.exitStatus != 0) {
     throw std::runtime_error(name + " " + describeFailure(run.measurement) + ": " +
                              readFile(work.parent_path() / "stderr"));
@@ -100,13 +127,20 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-void printRun(const Run& run) {
-  std::printf("%-15s %9d %10.3f s %8.1f MiB   %s\n", run.program.c_str(), run.n,
-              run.measurement.wallSeconds, mebibytes(run.measurement.peakRssKiB),
-              trimmed(run.answer).c_str());
+Series measure(Workspace& workspace, const std::string& name, const std::string& path,
+               const fs::path& test, int n, int runs) {
+  Series series{name, n, {}, {}};
+  for (int i = 0; i < runs; ++i) {
+    Run run = runOn(workspace, name, path, test);
+    series.runs.push_back(run.measurement);
+    series.answer = std::move(run.answer);
+  }
+  std::printf("%-15s %9d %10.3f s %8.1f MiB   %s\n", name.c_str(), n, series.seconds(),
+              mebibytes(series.peakRssKiB()), trimmed(series.answer).c_str());
+  return series;
 }
 
-// The figure "1.234" or "6.73 MiB".
+// A figure such as "1.125" or "6.672 MiB".
 std::string figure(double value, const char* unit) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f%s", value, unit);
@@ -141,26 +175,51 @@ class Verdicts {
   bool allMet_ = true;
 };
 
-std::optional<int> parseSlowN(int argc, char** argv) {
-  if (argc == 1) {
-    return defaultSlowN;
+struct Options {
+  int slowN = defaultSlowN;
+  int runs = 1;
+};
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<int> parseCount(const char* text, long low, long high) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || value < low || value > high) {
+    return std::nullopt;
   }
-  if (argc == 3 && std::string(argv[1]) == "--slow-n") {
-    char* end = nullptr;
-    const long n = std::strtol(argv[2], &end, 10);
-    if (*argv[2] != '\0' && *end == '\0' && n >= 1 && 2 * n <= nmax) {
-      return static_cast<int>(n);
-    }
-  }
-  return std::nullopt;
+  return static_cast<int>(value);
 }
 
-int benchmark(int slowN) {
+std::optional<Options> parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const auto value = name == "--slow-n" ? parseCount(argv[i + 1], 1, nmax / 2)
+                       : name == "--runs" ? parseCount(argv[i + 1], 1, 100)
+                                          : std::nullopt;
+    if (!value) {
+      return std::nullopt;
+    }
+    (name == "--slow-n" ? options.slowN : options.runs) = *value;
+  }
+  if (argc % 2 == 0) {
+    return std::nullopt;
+  }
+  return options;
+}
+
+int benchmark(const Options& options) {
   Workspace workspace;
-  std::printf("dak benchmark (%s build), one measured run of each program per test, each in\n"
-              "a fresh directory, after one unmeasured dak_bare_read of the test (warm page "
-              "cache)\n\n",
-              DAK_BENCH_BUILD_TYPE);
+  const int slowN = options.slowN;
+  const int runs = options.runs;
+  std::printf("dak benchmark, %s build\n", DAK_BENCH_BUILD_TYPE);
+  if (runs == 1) {
+    std::printf("one measured run of each program per test");
+  } else {
+    std::printf("the median of %d measured runs of each program per test", runs);
+  }
+  std::printf(", each run in a fresh directory,\nafter one unmeasured dak_bare_read of the "
+              "test (warm page cache)\n\n");
   if (std::string(DAK_BENCH_BUILD_TYPE) != "Release") {
     std::printf("note: only a Release build measures what the limits are set for\n\n");
   }
@@ -177,37 +236,33 @@ int benchmark(int slowN) {
   std::printf("\n%-15s %9s %12s %12s   %s\n", "program", "N", "wall time", "peak RSS",
               "dak.out (a checksum for dak_bare_read)");
 
-  runOn(workspace, "dak_bare_read", bareReadPath, maxTest, nmax);  // warm-up, not measured
-  const Run bare = runOn(workspace, "dak_bare_read", bareReadPath, maxTest, nmax);
-  printRun(bare);
-  const Run reference = runOn(workspace, "dak_kq", referencePath, maxTest, nmax);
-  printRun(reference);
-  std::optional<Run> vectorRun;
+  runOn(workspace, "dak_bare_read", bareReadPath, maxTest);  // warm-up, not measured
+  const Series bare = measure(workspace, "dak_bare_read", bareReadPath, maxTest, nmax, runs);
+  const Series reference = measure(workspace, "dak_kq", referencePath, maxTest, nmax, runs);
+  std::optional<Series> vectorRuns;
   if (!vectorPath.empty()) {
-    vectorRun = runOn(workspace, "dak_vector", vectorPath, maxTest, nmax);
-    printRun(*vectorRun);
+    vectorRuns = measure(workspace, "dak_vector", vectorPath, maxTest, nmax, runs);
   }
-  std::vector<Run> slow;
+  std::vector<Series> slow;
   for (std::size_t i = 0; i < slowTests.size(); ++i) {
+    runOn(workspace, "dak_bare_read", bareReadPath, slowTests[i]);  // warm-up
     const int n = static_cast<int>(i + 1) * slowN;
-    runOn(workspace, "dak_bare_read", bareReadPath, slowTests[i], n);  // warm-up
-    slow.push_back(runOn(workspace, "dak_kq_slow", slowPath, slowTests[i], n));
-    printRun(slow.back());
+    slow.push_back(measure(workspace, "dak_kq_slow", slowPath, slowTests[i], n, runs));
   }
 
   std::printf("\n");
   Verdicts::print("measure", "measured", "limit", "verdict");
   Verdicts verdicts;
-  const double bareSeconds = bare.measurement.wallSeconds;
-  verdicts.atMost("dak_kq time / dak_bare_read time",
-                  reference.measurement.wallSeconds / bareSeconds, referenceTimeRatioLimit, "");
-  verdicts.atMost("dak_kq peak RSS", mebibytes(reference.measurement.peakRssKiB),
+  const double bareSeconds = bare.seconds();
+  verdicts.atMost("dak_kq time / dak_bare_read time", reference.seconds() / bareSeconds,
+                  referenceTimeRatioLimit, "");
+  verdicts.atMost("dak_kq peak RSS", mebibytes(reference.peakRssKiB()),
                   mebibytes(referencePeakRssLimitKiB), " MiB");
-  if (vectorRun) {
-    verdicts.atMost("dak_vector time / dak_bare_read time",
-                    vectorRun->measurement.wallSeconds / bareSeconds, vectorTimeRatioLimit, "");
-    verdicts.info("dak_vector peak RSS", mebibytes(vectorRun->measurement.peakRssKiB), " MiB");
-    if (trimmed(vectorRun->answer) != trimmed(reference.answer)) {
+  if (vectorRuns) {
+    verdicts.atMost("dak_vector time / dak_bare_read time", vectorRuns->seconds() / bareSeconds,
+                    vectorTimeRatioLimit, "");
+    verdicts.info("dak_vector peak RSS", mebibytes(vectorRuns->peakRssKiB()), " MiB");
+    if (trimmed(vectorRuns->answer) != trimmed(reference.answer)) {
       std::printf("dak_vector and dak_kq answer differently on the maximal test\n");
       return 1;
     }
@@ -216,7 +271,7 @@ int benchmark(int slowN) {
   }
   if (!slow.empty()) {
     verdicts.atLeast("dak_kq_slow time at 2N / time at N",
-                     slow[1].measurement.wallSeconds / slow[0].measurement.wallSeconds,
+                     slow[1].seconds() / slow[0].seconds(),
                      slowTimeRatioLimit, "");
   } else {
     std::printf("dak_kq_slow is not built: not measured\n");
@@ -228,13 +283,14 @@ int benchmark(int slowN) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<int> slowN = parseSlowN(argc, argv);
-  if (!slowN) {
-    std::fprintf(stderr, "usage: dak_bench [--slow-n N]   (1 <= N, 2N <= %d)\n", nmax);
+  const std::optional<Options> options = parseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: dak_bench [--slow-n N] [--runs R]   (1 <= N <= %d, "
+                 "1 <= R <= 100)\n", nmax / 2);
     return 2;
   }
   try {
-    return benchmark(*slowN);
+    return benchmark(*options);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "dak_bench: %s\n", error.what());
