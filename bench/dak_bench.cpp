@@ -59,6 +59,8 @@ struct Run {
 // The runs of one program on one test.
 struct Series {
   std::string program;
+  std::string path;
+  fs::path test;
   int n = 0;
   std::vector<Measurement> runs;
   std::string answer;
@@ -127,17 +129,21 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-Series measure(Workspace& workspace, const std::string& name, const std::string& path,
-               const fs::path& test, int n, int runs) {
-  Series series{name, n, {}, {}};
-  for (int i = 0; i < runs; ++i) {
-    Run run = runOn(workspace, name, path, test);
-    series.runs.push_back(run.measurement);
-    series.answer = std::move(run.answer);
+// Runs the programs of `group` in rounds, each once per round, so that a passing load on
+// the machine falls on all of them alike and spoils no ratio on its own.
+void measure(Workspace& workspace, std::vector<Series>& group, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    for (auto& series : group) {
+      Run run = runOn(workspace, series.program, series.path, series.test);
+      series.runs.push_back(run.measurement);
+      series.answer = std::move(run.answer);
+    }
   }
-  std::printf("%-15s %9d %10.3f s %8.1f MiB   %s\n", name.c_str(), n, series.seconds(),
-              mebibytes(series.peakRssKiB()), trimmed(series.answer).c_str());
-  return series;
+  for (const auto& series : group) {
+    std::printf("%-15s %9d %10.3f s %8.1f MiB   %s\n", series.program.c_str(), series.n,
+                series.seconds(), mebibytes(series.peakRssKiB()),
+                trimmed(series.answer).c_str());
+  }
 }
 
 // A figure such as "1.125" or "6.672 MiB".
@@ -237,18 +243,23 @@ int benchmark(const Options& options) {
               "dak.out (a checksum for dak_bare_read)");
 
   runOn(workspace, "dak_bare_read", bareReadPath, maxTest);  // warm-up, not measured
-  const Series bare = measure(workspace, "dak_bare_read", bareReadPath, maxTest, nmax, runs);
-  const Series reference = measure(workspace, "dak_kq", referencePath, maxTest, nmax, runs);
-  std::optional<Series> vectorRuns;
+  std::vector<Series> full{{"dak_bare_read", bareReadPath, maxTest, nmax, {}, {}},
+                           {"dak_kq", referencePath, maxTest, nmax, {}, {}}};
   if (!vectorPath.empty()) {
-    vectorRuns = measure(workspace, "dak_vector", vectorPath, maxTest, nmax, runs);
+    full.push_back({"dak_vector", vectorPath, maxTest, nmax, {}, {}});
   }
+  measure(workspace, full, runs);
+  const Series& bare = full[0];
+  const Series& reference = full[1];
+  const Series* const vectorRuns = full.size() > 2 ? &full[2] : nullptr;
+
   std::vector<Series> slow;
   for (std::size_t i = 0; i < slowTests.size(); ++i) {
     runOn(workspace, "dak_bare_read", bareReadPath, slowTests[i]);  // warm-up
-    const int n = static_cast<int>(i + 1) * slowN;
-    slow.push_back(measure(workspace, "dak_kq_slow", slowPath, slowTests[i], n, runs));
+    slow.push_back({"dak_kq_slow", slowPath, slowTests[i], static_cast<int>(i + 1) * slowN,
+                    {}, {}});
   }
+  measure(workspace, slow, runs);
 
   std::printf("\n");
   Verdicts::print("measure", "measured", "limit", "verdict");
@@ -275,6 +286,13 @@ int benchmark(const Options& options) {
                      slowTimeRatioLimit, "");
   } else {
     std::printf("dak_kq_slow is not built: not measured\n");
+  }
+  // A solution reads what dak_bare_read reads and does more: a ratio below 1 means that
+  // something else on the machine took the time.
+  if (reference.seconds() < bareSeconds ||
+      (vectorRuns && vectorRuns->seconds() < bareSeconds)) {
+    std::printf("\nnote: a solution ran faster than the bare read of its input; the machine "
+                "was busy,\nso these figures say little: repeat, or use --runs 5\n");
   }
   std::printf("\n%s\n", verdicts.allMet() ? "every limit met" : "a limit was MISSED");
   return verdicts.allMet() ? 0 : 1;
