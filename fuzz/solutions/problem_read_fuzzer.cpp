@@ -2,6 +2,9 @@
 // reads, the reference cost rule with the test of the start value against the target (as
 // the checked solutions use it) and without it (as dak_unchecked does), and the count,
 // with the checked solutions' plain subtraction and the unchecked one's wrapping one.
+// The growable-array solutions divide with the same unitsToCover that itemCost calls, on
+// the same wrapped distances, so it is reached here over the whole 32-bit range; what is
+// their own is left to the runs of the real programs (replay_solutions).
 //
 // The solutions are straight-line programs, so the pieces they share are fuzzed here,
 // called in the order in which the programs call them. Each input is written into one
