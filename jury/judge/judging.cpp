@@ -18,9 +18,9 @@ constexpr long long memoryRetryFactor = 4;
 RunLimits runLimits(const JudgeLimits& limits, long long memoryBytes) {
   RunLimits run;
   run.cpuSeconds = limits.timeLimit * hardLimitFactor;
-  // Real time for a run that waits instead of computing; well above the CPU limit, so
-  // that a busy machine does not turn a slow run into a time limit.
-  run.wallSeconds = 2 * std::ceil(run.cpuSeconds) + 2;
+  // Real time for a run that waits instead of computing; far above the CPU limit, so that
+  // on a busy machine a run still ends by its CPU time, the measure of the margins.
+  run.wallSeconds = 4 * std::ceil(run.cpuSeconds) + 2;
   run.memoryBytes = memoryBytes;
   run.fileBytes = outputLimit;
   return run;

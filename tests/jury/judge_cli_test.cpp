@@ -4,15 +4,16 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 #include <string>
 
 #include "program_run.h"
+#include "table_rows.h"
 
 namespace {
 
 using dak::testing::runProgram;
 using dak::testing::ScratchDir;
+using dak::testing::tableRow;
 
 // 54 copies of the first worked example, whose answer is 2.
 void writeSmallTests(const ScratchDir& dir) {
@@ -38,14 +39,13 @@ TEST(JudgeCliTest, PrintsTheTableAndAcceptsMatchingDeclarations) {
   dir.write("expected.txt", "dak_kq 100 OK OK OK OK OK OK\njury_fixture_wrong 0 WA WA WA WA WA *\n");
   const auto outcome = runProgram(JUDGE_PATH, judgeArgs("expected.txt"), dir.path());
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.out;
-  EXPECT_TRUE(std::regex_search(
-      outcome.out, std::regex("\ndak_kq +OK 0 +OK 20 +OK 20 +OK 20 +OK 20 +OK 20 +100 +[0-9.]+ s "
-                              "[0-9.]+x +- +as declared\n")))
+  const std::string reference = tableRow(outcome.out, "dak_kq");
+  EXPECT_TRUE(dak::testing::startsWith(reference, "dak_kq OK 0 OK 20 OK 20 OK 20 OK 20 OK 20 100 "))
       << outcome.out;
-  EXPECT_TRUE(std::regex_search(
-      outcome.out, std::regex("\njury_fixture_wrong +WA 2/2 0 +WA 8/8 0 +WA 14/14 0 +WA 6/6 0 "
-                              "+WA 14/14 - +WA 10/10 - +0 +- +- +as declared\n")))
-      << outcome.out;
+  EXPECT_TRUE(dak::testing::endsWith(reference, " - as declared")) << outcome.out;
+  EXPECT_EQ(tableRow(outcome.out, "jury_fixture_wrong"),
+            "jury_fixture_wrong WA 2/2 0 WA 8/8 0 WA 14/14 0 WA 6/6 0 WA 14/14 - WA 10/10 - 0 - - "
+            "as declared");
   EXPECT_NE(outcome.out.find("\nevery declared solution scored as declared\n"), std::string::npos);
 }
 
@@ -61,7 +61,7 @@ TEST(JudgeCliTest, NamesEveryDifferenceAndFails) {
                              "3 differences\n"),
             std::string::npos)
       << outcome.out;
-  EXPECT_TRUE(std::regex_search(outcome.out, std::regex("\njury_fixture_wrong .* not declared\n")));
+  EXPECT_TRUE(dak::testing::endsWith(tableRow(outcome.out, "jury_fixture_wrong"), " not declared"));
 }
 
 struct Refusal {

@@ -3,10 +3,10 @@
 // its declaration says, with the time limit's margins kept.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "program_run.h"
+#include "table_rows.h"
 
 namespace {
 
@@ -22,17 +22,19 @@ TEST(JudgeEndToEndTest, EverySolutionScoresAsDeclared) {
   const auto outcome = runProgram(JUDGE_PATH, {"--tests", "tests", "--jobs", "2"}, dir.path());
   std::cout << outcome.out;
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
-  const char* rows[] = {
-      "dak_kq +OK 0 +OK 20 +OK 20 +OK 20 +OK 20 +OK 20 +100 ",
-      "dak_kq_bug2 +OK 0 +OK 20 +OK 20 +OK 20 +OK 20 +OK 20 +100 ",
-      "dak_kq_slow +OK 0 +OK 20 +OK 20 +OK 20 +TL 14/14 0 +TL 10/10 0 +60 ",
-      "dak_unchecked +OK 0 +WA [0-9]+/8 0 +WA [0-9]+/14 0 +WA [0-9]+/6 0 +WA [0-9]+/14 - +WA [0-9]+/10 - +0 ",
-      "dak_vector +OK 0 +OK 20 +OK 20 +OK 20 +OK 20 +OK 20 +100 ",
-      "dak_vector_unsorted +OK 0 +WA [0-9]+/8 0 +WA [0-9]+/14 0 +WA [0-9]+/6 0 +WA [0-9]+/14 - +WA [0-9]+/10 - +0 ",
+  // Each row up to the total; the times that follow vary from run to run.
+  const char* rows[][2] = {
+      {"dak_kq", "OK 0 OK 20 OK 20 OK 20 OK 20 OK 20 100 "},
+      {"dak_kq_bug2", "OK 0 OK 20 OK 20 OK 20 OK 20 OK 20 100 "},
+      {"dak_kq_slow", "OK 0 OK 20 OK 20 OK 20 TL 14/14 0 TL 10/10 0 60 "},
+      {"dak_unchecked", "OK 0 WA 6/8 0 WA 11/14 0 WA 5/6 0 WA 11/14 - WA 9/10 - 0 "},
+      {"dak_vector", "OK 0 OK 20 OK 20 OK 20 OK 20 OK 20 100 "},
+      {"dak_vector_unsorted", "OK 0 WA 2/8 0 WA 6/14 0 WA 3/6 0 WA 8/14 - WA 5/10 - 0 "},
   };
-  for (const char* row : rows) {
-    EXPECT_TRUE(std::regex_search(outcome.out, std::regex(std::string("\n") + row + ".* as declared\n")))
-        << row;
+  for (const auto& [name, groups] : rows) {
+    const std::string row = dak::testing::tableRow(outcome.out, name);
+    EXPECT_TRUE(dak::testing::startsWith(row, std::string(name) + " " + groups)) << row;
+    EXPECT_TRUE(dak::testing::endsWith(row, " as declared")) << row;
   }
   EXPECT_NE(outcome.out.find("must stay below 0.50x: held\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("must reach 1.50x: held\n"), std::string::npos);
