@@ -161,6 +161,9 @@ class Verdicts {
   void atLeast(const std::string& what, double measured, double limit, const char* unit) {
     report(what, figure(measured, unit), ">= " + figure(limit, unit), measured >= limit);
   }
+  void agree(const std::string& what, bool agreed) {
+    report(what, agreed ? "yes" : "no", "yes", agreed);
+  }
   void info(const std::string& what, double measured, const char* unit) {
     print(what, figure(measured, unit), "none", "reported");
   }
@@ -273,10 +276,8 @@ int benchmark(const Options& options) {
     verdicts.atMost("dak_vector time / dak_bare_read time", vectorRuns->seconds() / bareSeconds,
                     vectorTimeRatioLimit, "");
     verdicts.info("dak_vector peak RSS", mebibytes(vectorRuns->peakRssKiB()), " MiB");
-    if (trimmed(vectorRuns->answer) != trimmed(reference.answer)) {
-      std::printf("dak_vector and dak_kq answer differently on the maximal test\n");
-      return 1;
-    }
+    verdicts.agree("dak_vector answer = dak_kq answer",
+                   trimmed(vectorRuns->answer) == trimmed(reference.answer));
   } else {
     std::printf("dak_vector is not built: not measured\n");
   }
