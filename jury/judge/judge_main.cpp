@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -214,8 +215,11 @@ int main(int argc, char** argv) {
     const std::string memory = options.limits.memoryBytes > 0
                                    ? std::to_string(options.limits.memoryBytes >> 20) + " MiB"
                                    : std::string("no limit");
-    std::printf("time limit %.3f s of CPU, runs stopped at %.2fx; memory %s; %d tests; %u jobs\n",
-                timeLimit, hardLimitFactor, memory.c_str(), plan.testCount, options.jobs);
+    const RunLimits run = solutionLimits(options.limits);
+    std::printf("time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
+                "after %.0f s of real time; memory %s; %d tests; %u jobs\n",
+                timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
+                memory.c_str(), plan.testCount, options.jobs);
     std::fflush(stdout);
 
     const auto runs = runAll(options, plan);

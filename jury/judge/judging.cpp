@@ -15,7 +15,7 @@ constexpr long long outputLimit = 64LL << 20;
 // many times the memory (a bound all the same, so that no run takes the machine's).
 constexpr long long memoryRetryFactor = 4;
 
-RunLimits runLimits(const JudgeLimits& limits, long long memoryBytes) {
+RunLimits withMemory(const JudgeLimits& limits, long long memoryBytes) {
   RunLimits run;
   run.cpuSeconds = limits.timeLimit * hardLimitFactor;
   // Real time for a run that waits instead of computing; far above the CPU limit, so that
@@ -53,7 +53,7 @@ Verdict checkOutput(const std::string& checker, const std::filesystem::path& inp
 bool succeedsWithMoreMemory(const std::string& solution, const std::filesystem::path& input,
                             const JudgeLimits& limits) {
   bool succeeded = false;
-  runSolution(solution, input, runLimits(limits, limits.memoryBytes * memoryRetryFactor),
+  runSolution(solution, input, withMemory(limits, limits.memoryBytes * memoryRetryFactor),
               [&](const RunResult& result, const std::filesystem::path&) {
                 succeeded = result.succeeded() && !timedOut(result, limits);
               });
@@ -62,12 +62,16 @@ bool succeedsWithMoreMemory(const std::string& solution, const std::filesystem::
 
 }  // namespace
 
+RunLimits solutionLimits(const JudgeLimits& limits) {
+  return withMemory(limits, limits.memoryBytes);
+}
+
 TestRun judgeTest(const std::string& solution, const std::string& checker,
                   const std::filesystem::path& input, const std::filesystem::path& answer,
                   const JudgeLimits& limits) {
   TestRun run;
   bool failed = false;
-  runSolution(solution, input, runLimits(limits, limits.memoryBytes),
+  runSolution(solution, input, solutionLimits(limits),
               [&](const RunResult& result, const std::filesystem::path& work) {
                 run.cpuSeconds = result.cpuSeconds;
                 if (timedOut(result, limits)) {

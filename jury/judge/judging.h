@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "sandbox.h"
 #include "verdict.h"
 
 namespace dak::jury {
@@ -21,6 +22,10 @@ struct TestRun {
   Verdict verdict = Verdict::CheckFailed;
   double cpuSeconds = 0;
 };
+
+// The limits a solution's run gets: the CPU limit at hardLimitFactor times the time limit
+// (the child's limit rounds it up to whole seconds), a wall clock far above it, the memory.
+RunLimits solutionLimits(const JudgeLimits& limits);
 
 TestRun judgeTest(const std::string& solution, const std::string& checker,
                   const std::filesystem::path& input, const std::filesystem::path& answer,
