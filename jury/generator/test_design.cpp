@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -43,8 +42,8 @@ struct Mix {
   Order order = Order::AsDrawn;
 };
 
-// An item with its cost under the rule of the problem, kept to order the items and to set
-// the budget.
+// An item with the cost it was drawn for (0 at or above the target, more than any budget
+// for one that never reaches it), kept to order the items and to set the budget.
 struct Drawn {
   Item item;
   std::int64_t cost = 0;
@@ -171,9 +170,10 @@ TestInput makeTest(int number) {
     // Group 2: small, written by hand or drawn, every awkward case in a few items.
     case 3: return written(1, 1, {{1, 0}});                  // at the target, no gain
     case 4: return written(inf, inf, {{0, 0}});              // can never reach it
-    case 5: return written(inf, 1, {{inf, 1}, {inf, 1}, {inf, 1}});  // far above
+    case 5: return written(inf, 1, {{inf, 1}, {inf, 1}, {inf, 1}});  // far above, budget inf
     case 6: return written(5, 10, {{5, 1}, {9, 1}, {9, 1}});  // the dearest first, costing C
-    case 7: return written(1, 5, {{6, 10}, {4, 1}});
+    case 7: return written(1, 5, {{6, 10}, {4, 1}});  // above, with a gain beyond the excess
+    // Every kind at the limits (a = 0 and inf, b = 0 and inf, K = inf), the dearest first.
     case 8:
       return written(6, inf, {{0, 0}, {0, 1}, {999999995, 1}, {999999990, 5}, {999999996, 2},
                               {0, 500000000}, {999999999, inf}, {999999997, 3}, {inf, 0},
