@@ -2,7 +2,6 @@
 // each run in a fresh directory holding dak.in.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -11,66 +10,28 @@
 #include <tuple>
 #include <vector>
 
-#include "program_run.h"
+#include "solution_run.h"
 
 namespace {
 
-using dak::testing::Outcome;
-using dak::testing::runProgram;
-using dak::testing::ScratchDir;
-
-const char* const headerCheck =
-    "N >= 1 && N <= nmax && C >= 1 && C <= inf && K >= 1 && K <= inf";
-const char* const itemCheck = "a >= 0 && a <= inf && b >= 0 && b <= inf";
-
-struct Program {
-  const char* name;
-  const char* path;
-};
-
-void PrintTo(const Program& program, std::ostream* os) { *os << program.name; }
+using dak::testing::answers;
+using dak::testing::expectRun;
+using dak::testing::failsCheck;
+using dak::testing::Program;
+using dak::testing::solve;
+using dak::testing::SolutionRun;
 
 const Program reference{"dak_kq", DAK_KQ_PATH};
 const Program secondBuild{"dak_kq_bug2", DAK_KQ_BUG2_PATH};
 
-// The report the assertion facility writes for a failed check of `line`.
-std::string assertionReport(const std::string& program, int line) {
-  return program + ": " + program + ".cpp:" + std::to_string(line) +
-         ": int main(): Assertion `" + (line == 27 ? headerCheck : itemCheck) + "' failed.\n";
-}
-
-struct Run {
-  Outcome outcome;
-  std::optional<std::string> answer;  // dak.out, or nothing when the program left none
-};
-
-// Runs `program` in a fresh directory; no dak.in at all when `input` is empty.
-Run solve(const Program& program, const std::optional<std::string>& input) {
-  ScratchDir dir;
-  if (input) {
-    dir.write("dak.in", *input);
-  }
-  Run run;
-  run.outcome = runProgram(program.path, {}, dir.path());
-  run.answer = dir.read("dak.out");
-  return run;
-}
-
-void expectAnswer(const Run& run, const std::string& answer) {
-  EXPECT_EQ(run.outcome.exitStatus, 0);
-  EXPECT_EQ(run.outcome.signal, 0);
-  EXPECT_EQ(run.outcome.err, "");
-  EXPECT_EQ(run.outcome.out, "");
-  EXPECT_EQ(run.answer, answer);
+void expectAnswer(const SolutionRun& run, const std::string& answer) {
+  expectRun(run, answers(answer));
 }
 
 // A failed check ends the process abnormally, names the program's own source and line,
 // and leaves dak.out existing and empty.
-void expectFailedCheck(const Run& run, const Program& program, int line) {
-  EXPECT_EQ(run.outcome.signal, SIGABRT);
-  EXPECT_EQ(run.outcome.err, assertionReport(program.name, line));
-  EXPECT_EQ(run.outcome.out, "");
-  EXPECT_EQ(run.answer, std::string());
+void expectFailedCheck(const SolutionRun& run, const Program& program, int line) {
+  expectRun(run, failsCheck(program.name, line));
 }
 
 struct AnswerCase {

@@ -14,18 +14,6 @@
 
 namespace dak::testing {
 
-// AddressSanitizer reserves more address space than any limit a judge sets.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DAK_ADDRESS_SANITIZED
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(DAK_ADDRESS_SANITIZED)
-inline constexpr bool addressSanitized = true;
-#else
-inline constexpr bool addressSanitized = false;
-#endif
-
 struct Program {
   const char* name;
   const char* path;

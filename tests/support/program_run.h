@@ -10,6 +10,19 @@
 
 namespace dak::testing {
 
+// Whether this build runs under AddressSanitizer, which reserves more address space than
+// any limit a judge sets, so a memory-limited run cannot start there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DAK_ADDRESS_SANITIZED
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(DAK_ADDRESS_SANITIZED)
+inline constexpr bool addressSanitized = true;
+#else
+inline constexpr bool addressSanitized = false;
+#endif
+
 // A fresh temporary directory, removed with everything in it when the object goes.
 class ScratchDir {
  public:

@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 // had up front; growing them with the verdicts read, the read fails only at the missing
 // verdict, as it does with memory to spare.
 TEST(ValuerMemoryTest, HugeCountNeedsNoMemoryUpFront) {
-#ifdef VALUER_TESTS_SANITIZED
-  GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
-#endif
+  if (dak::testing::addressSanitized) {
+    GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
+  }
   ScratchDir dir;
   dak::testing::RunLimits limits;
   limits.addressSpace = std::size_t{64} << 20;
