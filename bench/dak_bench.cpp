@@ -21,25 +21,24 @@
 #include <string>
 #include <vector>
 
-#include "measured_run.h"
 #include "problem.h"
-#include "workspace.h"
+#include "sandbox.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using dak::bench::Measurement;
-using dak::bench::runMeasured;
-using dak::bench::Workspace;
+using dak::jury::FreshDir;
+using dak::jury::RunDir;
+using dak::jury::RunResult;
 
 const double referenceTimeRatioLimit = 1.10;
-const long referencePeakRssLimitKiB = 8 * 1024;
+const long long referencePeakRssLimitBytes = 8LL << 20;
 const double vectorTimeRatioLimit = 1.20;
 const double slowTimeRatioLimit = 3.5;
 // Measured on the development machine: dak_kq_slow takes about a second at this N.
 const int defaultSlowN = 52000;
 
-// The programs, as the build placed them; a path is empty when that program is not built.
+// The programs, as the build placed them.
 const std::string makerPath = DAK_MAKE_MAX_TEST_PATH;
 const std::string bareReadPath = DAK_BARE_READ_PATH;
 const std::string referencePath = DAK_KQ_PATH;
@@ -52,7 +51,7 @@ std::string readFile(const fs::path& file) {
 }
 
 struct Run {
-  Measurement measurement;
+  RunResult result;
   std::string answer;  // what the program wrote to dak.out
 };
 
@@ -62,7 +61,7 @@ struct Series {
   std::string path;
   fs::path test;
   int n = 0;
-  std::vector<Measurement> runs;
+  std::vector<RunResult> runs;
   std::string answer;
 
   double seconds() const {
@@ -74,53 +73,56 @@ struct Series {
     const std::size_t middle = times.size() / 2;
     return times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
   }
-  long peakRssKiB() const {
-    long peak = 0;
+  long long peakResidentBytes() const {
+    long long peak = 0;
     for (const auto& run : runs) {
-      peak = std::max(peak, run.peakRssKiB);
+      peak = std::max(peak, run.peakResidentBytes);
     }
     return peak;
   }
 };
 
-std::string describeFailure(const Measurement& m) {
-  return m.signal != 0 ? "was ended by signal " + std::to_string(m.signal)
-                       : "exited with status " + std::to_string(m.exitStatus);
+// Runs `path` with `args` in the work directory of `dir`, without limits; its standard
+// error goes beside, for the report of a failed run. Throws unless it exits with status 0.
+RunResult runIn(const RunDir& dir, const std::string& name, const std::string& path,
+                const std::vector<std::string>& args) {
+  dak::jury::RunRequest request;
+  request.program = path;
+  request.args = args;
+  request.workDir = dir.work();
+  request.stderrPath = dir.beside("stderr");
+  const RunResult result = dak::jury::runLimited(request);
+  if (!result.succeeded()) {
+    const std::string how = result.exited
+                                ? "exited with status " + std::to_string(result.exitCode)
+                                : "was ended by signal " + std::to_string(result.signal);
+    throw std::runtime_error(name + " " + how + ": " + readFile(request.stderrPath));
+  }
+  return result;
 }
 
-fs::path makeTest(Workspace& workspace, int n) {
-  const fs::path test = workspace.root() / ("test-" + std::to_string(n) + ".in");
-  const fs::path work = workspace.freshRunDir();
-  const Measurement m = runMeasured(makerPath, {std::to_string(n), test.string()}, work);
-  if (m.exitStatus != 0) {
-    throw std::runtime_error("dak_make_max_test " + describeFailure(m) + ": " +
-                             readFile(work.parent_path() / "stderr"));
-  }
-  fs::remove_all(work.parent_path());
+fs::path makeTest(const FreshDir& tests, int n) {
+  const fs::path test = tests.path() / ("test-" + std::to_string(n) + ".in");
+  runIn(RunDir("dak-bench-run"), "dak_make_max_test", makerPath,
+        {std::to_string(n), test.string()});
   return test;
 }
 
 // One run of `path` with `test` as its dak.in, in a directory of its own.
-Run runOn(Workspace& workspace, const std::string& name, const std::string& path,
-          const fs::path& test) {
-  const fs::path work = workspace.freshRunDir();
+Run runOn(const std::string& name, const std::string& path, const fs::path& test) {
+  const RunDir dir("dak-bench-run");
   // A link, not a copy: the run reads the very bytes that were made, and no time goes into
   // copying a large file.
   std::error_code linkError;
-  fs::create_hard_link(test, work / "dak.in", linkError);
+  fs::create_hard_link(test, dir.work() / "dak.in", linkError);
   if (linkError) {
-    fs::copy_file(test, work / "dak.in");
+    fs::copy_file(test, dir.work() / "dak.in");
   }
-  Run run{runMeasured(path, {}, work), readFile(work / "dak.out")};
-  if (run.measurement.exitStatus != 0) {
-    throw std::runtime_error(name + " " + describeFailure(run.measurement) + ": " +
-                             readFile(work.parent_path() / "stderr"));
-  }
-  fs::remove_all(work.parent_path());
-  return run;
+  const RunResult result = runIn(dir, name, path, {});
+  return {result, readFile(dir.work() / "dak.out")};
 }
 
-double mebibytes(long kib) { return static_cast<double>(kib) / 1024.0; }
+double mebibytes(long long bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
@@ -131,17 +133,17 @@ std::string trimmed(std::string text) {
 
 // Runs the programs of `group` in rounds, each once per round, so that a passing load on
 // the machine falls on all of them alike and spoils no ratio on its own.
-void measure(Workspace& workspace, std::vector<Series>& group, int rounds) {
+void measure(std::vector<Series>& group, int rounds) {
   for (int round = 0; round < rounds; ++round) {
     for (auto& series : group) {
-      Run run = runOn(workspace, series.program, series.path, series.test);
-      series.runs.push_back(run.measurement);
+      Run run = runOn(series.program, series.path, series.test);
+      series.runs.push_back(run.result);
       series.answer = std::move(run.answer);
     }
   }
   for (const auto& series : group) {
     std::printf("%-15s %9d %10.3f s %8.1f MiB   %s\n", series.program.c_str(), series.n,
-                series.seconds(), mebibytes(series.peakRssKiB()),
+                series.seconds(), mebibytes(series.peakResidentBytes()),
                 trimmed(series.answer).c_str());
   }
 }
@@ -218,7 +220,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
 }
 
 int benchmark(const Options& options) {
-  Workspace workspace;
+  const FreshDir tests("dak-bench");
   const int slowN = options.slowN;
   const int runs = options.runs;
   std::printf("dak benchmark, %s build\n", DAK_BENCH_BUILD_TYPE);
@@ -233,36 +235,31 @@ int benchmark(const Options& options) {
     std::printf("note: only a Release build measures what the limits are set for\n\n");
   }
 
-  const fs::path maxTest = makeTest(workspace, nmax);
+  const fs::path maxTest = makeTest(tests, nmax);
   std::printf("maximal test: N = %d, %.1f MB\n", nmax,
               static_cast<double>(fs::file_size(maxTest)) / 1e6);
-  std::vector<fs::path> slowTests;
-  if (!slowPath.empty()) {
-    slowTests = {makeTest(workspace, slowN), makeTest(workspace, 2 * slowN)};
-    std::printf("tests for dak_kq_slow: the same kind with N = %d and N = %d\n", slowN,
-                2 * slowN);
-  }
+  const std::vector<fs::path> slowTests{makeTest(tests, slowN), makeTest(tests, 2 * slowN)};
+  std::printf("tests for dak_kq_slow: the same kind with N = %d and N = %d\n", slowN,
+              2 * slowN);
   std::printf("\n%-15s %9s %12s %12s   %s\n", "program", "N", "wall time", "peak RSS",
               "dak.out (a checksum for dak_bare_read)");
 
-  runOn(workspace, "dak_bare_read", bareReadPath, maxTest);  // warm-up, not measured
+  runOn("dak_bare_read", bareReadPath, maxTest);  // warm-up, not measured
   std::vector<Series> full{{"dak_bare_read", bareReadPath, maxTest, nmax, {}, {}},
-                           {"dak_kq", referencePath, maxTest, nmax, {}, {}}};
-  if (!vectorPath.empty()) {
-    full.push_back({"dak_vector", vectorPath, maxTest, nmax, {}, {}});
-  }
-  measure(workspace, full, runs);
+                           {"dak_kq", referencePath, maxTest, nmax, {}, {}},
+                           {"dak_vector", vectorPath, maxTest, nmax, {}, {}}};
+  measure(full, runs);
   const Series& bare = full[0];
   const Series& reference = full[1];
-  const Series* const vectorRuns = full.size() > 2 ? &full[2] : nullptr;
+  const Series& vectorRuns = full[2];
 
   std::vector<Series> slow;
   for (std::size_t i = 0; i < slowTests.size(); ++i) {
-    runOn(workspace, "dak_bare_read", bareReadPath, slowTests[i]);  // warm-up
+    runOn("dak_bare_read", bareReadPath, slowTests[i]);  // warm-up
     slow.push_back({"dak_kq_slow", slowPath, slowTests[i], static_cast<int>(i + 1) * slowN,
                     {}, {}});
   }
-  measure(workspace, slow, runs);
+  measure(slow, runs);
 
   std::printf("\n");
   Verdicts::print("measure", "measured", "limit", "verdict");
@@ -270,28 +267,18 @@ int benchmark(const Options& options) {
   const double bareSeconds = bare.seconds();
   verdicts.atMost("dak_kq time / dak_bare_read time", reference.seconds() / bareSeconds,
                   referenceTimeRatioLimit, "");
-  verdicts.atMost("dak_kq peak RSS", mebibytes(reference.peakRssKiB()),
-                  mebibytes(referencePeakRssLimitKiB), " MiB");
-  if (vectorRuns) {
-    verdicts.atMost("dak_vector time / dak_bare_read time", vectorRuns->seconds() / bareSeconds,
-                    vectorTimeRatioLimit, "");
-    verdicts.info("dak_vector peak RSS", mebibytes(vectorRuns->peakRssKiB()), " MiB");
-    verdicts.agree("dak_vector answer = dak_kq answer",
-                   trimmed(vectorRuns->answer) == trimmed(reference.answer));
-  } else {
-    std::printf("dak_vector is not built: not measured\n");
-  }
-  if (!slow.empty()) {
-    verdicts.atLeast("dak_kq_slow time at 2N / time at N",
-                     slow[1].seconds() / slow[0].seconds(),
-                     slowTimeRatioLimit, "");
-  } else {
-    std::printf("dak_kq_slow is not built: not measured\n");
-  }
+  verdicts.atMost("dak_kq peak RSS", mebibytes(reference.peakResidentBytes()),
+                  mebibytes(referencePeakRssLimitBytes), " MiB");
+  verdicts.atMost("dak_vector time / dak_bare_read time", vectorRuns.seconds() / bareSeconds,
+                  vectorTimeRatioLimit, "");
+  verdicts.info("dak_vector peak RSS", mebibytes(vectorRuns.peakResidentBytes()), " MiB");
+  verdicts.agree("dak_vector answer = dak_kq answer",
+                 trimmed(vectorRuns.answer) == trimmed(reference.answer));
+  verdicts.atLeast("dak_kq_slow time at 2N / time at N", slow[1].seconds() / slow[0].seconds(),
+                   slowTimeRatioLimit, "");
   // A solution reads what dak_bare_read reads and does more: a ratio below 1 means that
   // something else on the machine took the time.
-  if (reference.seconds() < bareSeconds ||
-      (vectorRuns && vectorRuns->seconds() < bareSeconds)) {
+  if (reference.seconds() < bareSeconds || vectorRuns.seconds() < bareSeconds) {
     std::printf("\nnote: a solution ran faster than the bare read of its input; the machine "
                 "was busy,\nso these figures say little: repeat, or use --runs 5\n");
   }

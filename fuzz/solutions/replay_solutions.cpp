@@ -22,9 +22,8 @@
 #include <vector>
 
 #include "allowed_outcomes.h"
-#include "measured_run.h"
 #include "problem.h"
-#include "workspace.h"
+#include "sandbox.h"
 
 namespace {
 
@@ -34,11 +33,11 @@ using dak::fuzz::RunOutcome;
 using dak::fuzz::SolutionKind;
 
 // Far beyond what any solution needs on an input of a few kilobytes.
-const unsigned runTimeoutSeconds = 30;
+const double runWallSeconds = 30;
 
 struct Solution {
   const char* name;
-  const char* path;  // empty when the program is not built
+  const char* path;
   SolutionKind kind;
 };
 
@@ -64,15 +63,19 @@ Header readHeader(const fs::path& input) {
   return header;
 }
 
-RunOutcome runOn(dak::bench::Workspace& workspace, const Solution& solution,
-                 const fs::path& input) {
-  const fs::path work = workspace.freshRunDir();
-  fs::copy_file(input, work / "dak.in");
-  const auto measurement = dak::bench::runMeasured(solution.path, {}, work, runTimeoutSeconds);
-  RunOutcome outcome{measurement.exitStatus, measurement.signal, readFile(work / "dak.out"),
-                     readFile(work.parent_path() / "stderr")};
-  fs::remove_all(work.parent_path());
-  return outcome;
+// One run of `solution` with `input` as its dak.in, in a directory of its own; a run still
+// going at the limit is killed.
+RunOutcome runOn(const Solution& solution, const fs::path& input) {
+  const dak::jury::RunDir dir("dak-replay");
+  fs::copy_file(input, dir.work() / "dak.in");
+  dak::jury::RunRequest request;
+  request.program = solution.path;
+  request.workDir = dir.work();
+  request.stderrPath = dir.beside("stderr");
+  request.limits.wallSeconds = runWallSeconds;
+  const dak::jury::RunResult result = dak::jury::runLimited(request);
+  return {result.exited ? result.exitCode : -1, result.signal, readFile(dir.work() / "dak.out"),
+          readFile(request.stderrPath)};
 }
 
 // What a checked solution's run comes to, for comparing the three: the answer, or the
@@ -127,7 +130,6 @@ std::vector<fs::path> inputsOf(const Options& options) {
 }
 
 int replay(const Options& options) {
-  dak::bench::Workspace workspace;
   const std::vector<fs::path> inputs = inputsOf(options);
   std::map<std::string, int> runs;
   int skipped = 0;
@@ -141,15 +143,12 @@ int replay(const Options& options) {
     const Header header = readHeader(input);
     std::map<std::string, RunOutcome> outcomes;
     for (const auto& solution : solutions) {
-      if (*solution.path == '\0') {
-        continue;
-      }
       // Their time and memory grow with N whatever the input holds, by design.
       if (solution.kind == SolutionKind::Growable && header.n > nmax) {
         ++skipped;
         continue;
       }
-      const RunOutcome outcome = runOn(workspace, solution, input);
+      const RunOutcome outcome = runOn(solution, input);
       ++runs[solution.name];
       if (const auto why = dak::fuzz::disallowed(solution.name, solution.kind, header, outcome)) {
         fail(input, std::string(solution.name) + " " + *why + " (exit status " +
@@ -158,20 +157,16 @@ int replay(const Options& options) {
       }
       outcomes.emplace(solution.name, outcome);
     }
-    const auto reference = outcomes.find("dak_kq");
-    if (reference == outcomes.end()) {
-      continue;
-    }
+    // The checked solutions run on every input; dak_vector only within the limits.
+    const RunOutcome& reference = outcomes.at("dak_kq");
     for (const char* other : {"dak_kq_bug2", "dak_kq_slow"}) {
-      const auto found = outcomes.find(other);
-      if (found != outcomes.end() &&
-          checkedResult(found->second) != checkedResult(reference->second)) {
+      if (checkedResult(outcomes.at(other)) != checkedResult(reference)) {
         fail(input, std::string(other) + " and dak_kq differ");
       }
     }
     const auto vector = outcomes.find("dak_vector");
-    if (vector != outcomes.end() && reference->second.exitStatus == 0 &&
-        vector->second.answerFile + "\n" != reference->second.answerFile) {
+    if (vector != outcomes.end() && reference.exitStatus == 0 &&
+        vector->second.answerFile + "\n" != reference.answerFile) {
       fail(input, "dak_vector and dak_kq answer differently within the limits");
     }
   }

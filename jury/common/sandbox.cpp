@@ -138,23 +138,32 @@ RunResult runLimited(const RunRequest& request) {
   RunResult result;
   int status = 0;
   rusage usage{};
-  // The pipe closed at exec; from here the parent watches the clock until the child ends.
-  for (;;) {
-    const pid_t done = wait4(child, &status, WNOHANG, &usage);
-    if (done == child) break;
-    if (done < 0 && errno != EINTR) {
-      throw std::runtime_error(std::string("cannot wait for a run: ") + std::strerror(errno));
+  // The pipe closed at exec; from here the parent waits until the child ends, watching the
+  // clock when the run has a wall-clock limit. Without one it blocks, so that the wall time
+  // ends the moment the child is reaped, not at the next look.
+  const auto cannotWait = [] {
+    return std::runtime_error(std::string("cannot wait for a run: ") + std::strerror(errno));
+  };
+  if (request.limits.wallSeconds <= 0) {
+    while (wait4(child, &status, 0, &usage) < 0) {
+      if (errno != EINTR) throw cannotWait();
     }
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (request.limits.wallSeconds > 0 && elapsed > request.limits.wallSeconds &&
-        !result.wallKilled) {
-      kill(-child, SIGKILL);
-      result.wallKilled = true;
+  } else {
+    for (;;) {
+      const pid_t done = wait4(child, &status, WNOHANG, &usage);
+      if (done == child) break;
+      if (done < 0 && errno != EINTR) throw cannotWait();
+      const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      if (elapsed > request.limits.wallSeconds && !result.wallKilled) {
+        kill(-child, SIGKILL);
+        result.wallKilled = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  const auto reaped = Clock::now();
   kill(-child, SIGKILL);  // whatever the program left running in its group
-  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.wallSeconds = std::chrono::duration<double>(reaped - start).count();
 
   if (got == static_cast<ssize_t>(sizeof failure)) {
     throw std::runtime_error(request.program + ": " + stepName(failure.step) + ": " +
@@ -180,6 +189,10 @@ FreshDir::FreshDir(const std::string& prefix) {
 FreshDir::~FreshDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+RunDir::RunDir(const std::string& prefix) : scratch_(prefix), work_(scratch_.path() / "work") {
+  std::filesystem::create_directory(work_);
 }
 
 }  // namespace dak::jury

@@ -32,7 +32,7 @@ struct RunResult {
   int signal = 0;         // when not exited
   bool wallKilled = false;  // the parent stopped it at the wall-clock limit
   double cpuSeconds = 0;    // user and system time
-  double wallSeconds = 0;
+  double wallSeconds = 0;   // on the steady clock, from just before the fork until reaped
   long long peakResidentBytes = 0;
 
   bool succeeded() const { return exited && exitCode == 0; }
@@ -55,6 +55,21 @@ class FreshDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// A fresh directory for one run: the program works in "work" inside it, which holds only
+// what is put there for it, and what the caller keeps out of its sight (its captured
+// streams) goes beside.
+class RunDir {
+ public:
+  explicit RunDir(const std::string& prefix);
+
+  const std::filesystem::path& work() const { return work_; }
+  std::filesystem::path beside(const std::string& name) const { return scratch_.path() / name; }
+
+ private:
+  FreshDir scratch_;
+  std::filesystem::path work_;
 };
 
 }  // namespace dak::jury
