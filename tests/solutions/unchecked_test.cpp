@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "solution_run.h"
 
@@ -16,7 +17,9 @@ using dak::testing::givesUp;
 using dak::testing::Program;
 using dak::testing::solve;
 
-const Program unchecked{"dak_unchecked", DAK_UNCHECKED_PATH};
+// The program as built, and the same source built without optimisation.
+const Program builds[] = {{"dak_unchecked", DAK_UNCHECKED_PATH},
+                          {"dak_unchecked_unoptimized", DAK_UNCHECKED_UNOPTIMIZED_PATH}};
 
 struct UncheckedCase {
   const char* name;
@@ -70,16 +73,20 @@ const UncheckedCase uncheckedCases[] = {
      "N = 2147483647 exceeds the table of 1000000 items\n"},
 };
 
-class UncheckedTest : public ::testing::TestWithParam<UncheckedCase> {};
+class UncheckedTest : public ::testing::TestWithParam<std::tuple<Program, UncheckedCase>> {};
 
 TEST_P(UncheckedTest, Answers) {
-  const UncheckedCase& testCase = GetParam();
-  expectRun(solve(unchecked, testCase.input), testCase.answer != nullptr
-                                                  ? answers(testCase.answer)
-                                                  : givesUp(unchecked.name, testCase.message));
+  const auto& [program, testCase] = GetParam();
+  expectRun(solve(program, testCase.input), testCase.answer != nullptr
+                                                ? answers(testCase.answer)
+                                                : givesUp("dak_unchecked", testCase.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, UncheckedTest, ::testing::ValuesIn(uncheckedCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Examples, UncheckedTest,
+    ::testing::Combine(::testing::ValuesIn(builds), ::testing::ValuesIn(uncheckedCases)),
+    [](const auto& test) {
+      return std::string(std::get<1>(test.param).name) + "_" + std::get<0>(test.param).name;
+    });
 
 }  // namespace
