@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +21,7 @@
 
 #include "problem.h"
 #include "sandbox.h"
+#include "solution_run.h"
 
 namespace {
 
@@ -45,10 +44,8 @@ const std::string referencePath = DAK_KQ_PATH;
 const std::string vectorPath = DAK_VECTOR_PATH;
 const std::string slowPath = DAK_KQ_SLOW_PATH;
 
-std::string readFile(const fs::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
+// What a run left in a file; nothing there reads as empty.
+std::string readFile(const fs::path& file) { return dak::jury::readWholeFile(file).value_or(""); }
 
 struct Run {
   RunResult result;
@@ -114,12 +111,12 @@ Run runOn(const std::string& name, const std::string& path, const fs::path& test
   // A link, not a copy: the run reads the very bytes that were made, and no time goes into
   // copying a large file.
   std::error_code linkError;
-  fs::create_hard_link(test, dir.work() / "dak.in", linkError);
+  fs::create_hard_link(test, dir.work() / dak::jury::problemInputFile, linkError);
   if (linkError) {
-    fs::copy_file(test, dir.work() / "dak.in");
+    fs::copy_file(test, dir.work() / dak::jury::problemInputFile);
   }
   const RunResult result = runIn(dir, name, path, {});
-  return {result, readFile(dir.work() / "dak.out")};
+  return {result, readFile(dir.work() / dak::jury::problemOutputFile)};
 }
 
 double mebibytes(long long bytes) { return static_cast<double>(bytes) / (1 << 20); }

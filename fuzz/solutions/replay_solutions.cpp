@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +22,7 @@
 #include "allowed_outcomes.h"
 #include "problem.h"
 #include "sandbox.h"
+#include "solution_run.h"
 
 namespace {
 
@@ -50,10 +49,8 @@ const Solution solutions[] = {
     {"dak_vector_unsorted", DAK_VECTOR_UNSORTED_PATH, SolutionKind::Growable},
 };
 
-std::string readFile(const fs::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
+// What a run left in a file; nothing there reads as empty.
+std::string readFile(const fs::path& file) { return dak::jury::readWholeFile(file).value_or(""); }
 
 // The header read with the solutions' own binding and reads.
 Header readHeader(const fs::path& input) {
@@ -67,14 +64,14 @@ Header readHeader(const fs::path& input) {
 // going at the limit is killed.
 RunOutcome runOn(const Solution& solution, const fs::path& input) {
   const dak::jury::RunDir dir("dak-replay");
-  fs::copy_file(input, dir.work() / "dak.in");
+  fs::copy_file(input, dir.work() / dak::jury::problemInputFile);
   dak::jury::RunRequest request;
   request.program = solution.path;
   request.workDir = dir.work();
   request.stderrPath = dir.beside("stderr");
   request.limits.wallSeconds = runWallSeconds;
   const dak::jury::RunResult result = dak::jury::runLimited(request);
-  return {result.exited ? result.exitCode : -1, result.signal, readFile(dir.work() / "dak.out"),
+  return {result.exited ? result.exitCode : -1, result.signal, readFile(dir.work() / dak::jury::problemOutputFile),
           readFile(request.stderrPath)};
 }
 

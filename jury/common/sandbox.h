@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,8 @@ class RunDir {
   FreshDir scratch_;
   std::filesystem::path work_;
 };
+
+// The whole of a file, byte for byte, or nothing when it cannot be opened or read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 }  // namespace dak::jury

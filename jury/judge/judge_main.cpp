@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -109,11 +108,6 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-std::string readWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The valuer's points for these runs; throws when it does not answer with a number.
 int askValuer(const std::string& valuer, const std::vector<TestRun>& runs) {
   const FreshDir dir("dak-valuer");
@@ -127,7 +121,7 @@ int askValuer(const std::string& valuer, const std::vector<TestRun>& runs) {
   request.stdoutPath = dir.path() / "points";
   request.limits = {10, 20, 0, 1 << 20};
   const RunResult result = runLimited(request);
-  const std::string points = readWhole(dir.path() / "points");
+  const std::string points = dak::jury::readWholeFile(dir.path() / "points").value_or("");
   char* end = nullptr;
   const long value = std::strtol(points.c_str(), &end, 10);
   if (!result.succeeded() || points.empty() || *end != '\0') {

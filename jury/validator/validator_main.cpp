@@ -8,12 +8,12 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "problem_limits.h"
+#include "sandbox.h"
 #include "test_plan.h"
 #include "validate.h"
 
@@ -23,13 +23,6 @@ struct Job {
   std::filesystem::path file;
   dak::jury::ExtraLimits extra;
 };
-
-bool readWhole(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 }  // namespace
 
@@ -57,14 +50,14 @@ int main(int argc, char** argv) {
   }
 
   bool allValid = true;
-  std::string text;
   for (const Job& job : jobs) {
-    if (!readWhole(job.file, text)) {
+    const std::optional<std::string> text = dak::jury::readWholeFile(job.file);
+    if (!text) {
       std::fprintf(stderr, "%s: cannot read the file\n", job.file.c_str());
       allValid = false;
       continue;
     }
-    const std::string problem = dak::jury::validateTest(text, job.extra);
+    const std::string problem = dak::jury::validateTest(*text, job.extra);
     if (!problem.empty()) {
       std::fprintf(stderr, "%s:%s\n", job.file.c_str(), problem.c_str());
       allValid = false;
