@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "problem.h"
+#include "files.h"
 #include "sandbox.h"
 #include "solution_run.h"
 
@@ -81,6 +82,8 @@ struct Series {
 
 // Runs `path` with `args` in the work directory of `dir`, without limits; its standard
 // error goes beside, for the report of a failed run. Throws unless it exits with status 0.
+// Runs `path` with `args` in the work directory of `dir`, without limits; its standard
+// error goes beside, for the report of a failed run. Throws unless it exits with status 0.
 RunResult runIn(const RunDir& dir, const std::string& name, const std::string& path,
                 const std::vector<std::string>& args) {
   dak::jury::RunRequest request;
@@ -90,10 +93,8 @@ RunResult runIn(const RunDir& dir, const std::string& name, const std::string& p
   request.stderrPath = dir.beside("stderr");
   const RunResult result = dak::jury::runLimited(request);
   if (!result.succeeded()) {
-    const std::string how = result.exited
-                                ? "exited with status " + std::to_string(result.exitCode)
-                                : "was ended by signal " + std::to_string(result.signal);
-    throw std::runtime_error(name + " " + how + ": " + readFile(request.stderrPath));
+    throw std::runtime_error(name + " " + dak::jury::describeEnd(result) + ": " +
+                             readFile(request.stderrPath));
   }
   return result;
 }
@@ -105,18 +106,14 @@ fs::path makeTest(const FreshDir& tests, int n) {
   return test;
 }
 
-// One run of `path` with `test` as its dak.in, in a directory of its own.
+// One run of `path` with `test` as its dak.in, as the judge runs a solution, without limits.
 Run runOn(const std::string& name, const std::string& path, const fs::path& test) {
-  const RunDir dir("dak-bench-run");
-  // A link, not a copy: the run reads the very bytes that were made, and no time goes into
-  // copying a large file.
-  std::error_code linkError;
-  fs::create_hard_link(test, dir.work() / dak::jury::problemInputFile, linkError);
-  if (linkError) {
-    fs::copy_file(test, dir.work() / dak::jury::problemInputFile);
+  const dak::jury::SolutionRun run =
+      dak::jury::runSolution(path, test, {}, dak::jury::Isolation::None);
+  if (!run.result.succeeded()) {
+    throw std::runtime_error(name + " " + dak::jury::describeEnd(run.result) + ": " + run.errorOutput);
   }
-  const RunResult result = runIn(dir, name, path, {});
-  return {result, readFile(dir.work() / dak::jury::problemOutputFile)};
+  return {run.result, run.output.value_or("")};
 }
 
 double mebibytes(long long bytes) { return static_cast<double>(bytes) / (1 << 20); }

@@ -49,9 +49,6 @@ const Solution solutions[] = {
     {"dak_vector_unsorted", DAK_VECTOR_UNSORTED_PATH, SolutionKind::Growable},
 };
 
-// What a run left in a file; nothing there reads as empty.
-std::string readFile(const fs::path& file) { return dak::jury::readWholeFile(file).value_or(""); }
-
 // The header read with the solutions' own binding and reads.
 Header readHeader(const fs::path& input) {
   bindStream(input.c_str(), "rt", stdin);
@@ -60,19 +57,16 @@ Header readHeader(const fs::path& input) {
   return header;
 }
 
-// One run of `solution` with `input` as its dak.in, in a directory of its own; a run still
-// going at the limit is killed.
+// One run of `solution` with `input` as its dak.in, as the judge runs it; a run still
+// going at the limit is stopped.
 RunOutcome runOn(const Solution& solution, const fs::path& input) {
-  const dak::jury::RunDir dir("dak-replay");
-  fs::copy_file(input, dir.work() / dak::jury::problemInputFile);
-  dak::jury::RunRequest request;
-  request.program = solution.path;
-  request.workDir = dir.work();
-  request.stderrPath = dir.beside("stderr");
-  request.limits.wallSeconds = runWallSeconds;
-  const dak::jury::RunResult result = dak::jury::runLimited(request);
-  return {result.exited ? result.exitCode : -1, result.signal, readFile(dir.work() / dak::jury::problemOutputFile),
-          readFile(request.stderrPath)};
+  dak::jury::RunLimits limits;
+  limits.wallSeconds = runWallSeconds;
+  const dak::jury::SolutionRun run =
+      dak::jury::runSolution(solution.path, input, limits, dak::jury::Isolation::Isolated);
+  const dak::jury::RunResult& result = run.result;
+  return {result.exited ? result.exitCode : -1, result.signal, run.output.value_or(""),
+          run.errorOutput};
 }
 
 // What a checked solution's run comes to, for comparing the three: the answer, or the

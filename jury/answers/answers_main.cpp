@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -20,15 +21,15 @@ void makeAnswer(const std::string& reference, const std::filesystem::path& dir, 
   if (!std::filesystem::exists(input)) {
     throw std::runtime_error("no test " + input.string());
   }
-  dak::jury::runSolution(reference, input, referenceLimits,
-                         [&](const dak::jury::RunResult& result, const std::filesystem::path& work) {
-    const std::filesystem::path output = work / dak::jury::problemOutputFile;
-    if (!result.succeeded() || !std::filesystem::exists(output)) {
-      throw std::runtime_error("the reference failed on " + input.string());
-    }
-    std::filesystem::copy_file(output, dir / dak::jury::answerName(test),
-                               std::filesystem::copy_options::overwrite_existing);
-  });
+  const dak::jury::SolutionRun run =
+      dak::jury::runSolution(reference, input, referenceLimits, dak::jury::Isolation::Isolated);
+  if (!run.result.succeeded() || !run.output) {
+    throw std::runtime_error("the reference failed on " + input.string() + ": it " +
+                             (run.result.succeeded() ? std::string("left no output file")
+                                                     : dak::jury::describeEnd(run.result)) +
+                             dak::jury::firstLines(run.errorOutput, 5));
+  }
+  std::ofstream(dir / dak::jury::answerName(test), std::ios::binary) << *run.output;
 }
 
 }  // namespace

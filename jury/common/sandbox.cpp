@@ -12,8 +12,6 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -179,30 +177,13 @@ RunResult runLimited(const RunRequest& request) {
   return result;
 }
 
-FreshDir::FreshDir(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error(std::string("cannot make a temporary directory: ") +
-                             std::strerror(errno));
-  }
-  path_ = pattern;
-}
-
-FreshDir::~FreshDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return text;
-}
-
-RunDir::RunDir(const std::string& prefix) : scratch_(prefix), work_(scratch_.path() / "work") {
-  std::filesystem::create_directory(work_);
+std::string describeEnd(const RunResult& result) {
+  if (result.wallKilled) return "was stopped at the wall-clock limit";
+  const std::string signal = std::to_string(result.signal) + " (SIG" +
+                             (sigabbrev_np(result.signal) ? sigabbrev_np(result.signal) : "?") + ")";
+  if (result.filtered) return "was ended by the system-call filter, signal " + signal;
+  if (!result.exited) return "was ended by signal " + signal;
+  return "exited with status " + std::to_string(result.exitCode);
 }
 
 }  // namespace dak::jury

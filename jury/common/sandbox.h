@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@ struct RunResult {
   int exitCode = 0;       // when exited
   int signal = 0;         // when not exited
   bool wallKilled = false;  // the parent stopped it at the wall-clock limit
+  bool filtered = false;    // an isolated run ended by the system-call filter (SIGSYS)
   double cpuSeconds = 0;    // user and system time
   double wallSeconds = 0;   // on the steady clock, from just before the fork until reaped
   long long peakResidentBytes = 0;
@@ -39,41 +39,12 @@ struct RunResult {
   bool succeeded() const { return exited && exitCode == 0; }
 };
 
+// How the run ended, in words: "exited with status 3", "was ended by signal 11 (SIGSEGV)",
+// "was stopped at the wall-clock limit", "was ended by the system-call filter (SIGSYS)".
+std::string describeEnd(const RunResult& result);
+
 // Throws std::runtime_error when the program cannot be started at all (not found, not
 // executable, a stream file that cannot be opened).
 RunResult runLimited(const RunRequest& request);
-
-// A fresh directory under the system's temporary directory, removed with all it holds
-// when the object goes.
-class FreshDir {
- public:
-  explicit FreshDir(const std::string& prefix);
-  ~FreshDir();
-  FreshDir(const FreshDir&) = delete;
-  FreshDir& operator=(const FreshDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// A fresh directory for one run: the program works in "work" inside it, which holds only
-// what is put there for it, and what the caller keeps out of its sight (its captured
-// streams) goes beside.
-class RunDir {
- public:
-  explicit RunDir(const std::string& prefix);
-
-  const std::filesystem::path& work() const { return work_; }
-  std::filesystem::path beside(const std::string& name) const { return scratch_.path() / name; }
-
- private:
-  FreshDir scratch_;
-  std::filesystem::path work_;
-};
-
-// The whole of a file, byte for byte, or nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 }  // namespace dak::jury

@@ -1,10 +1,20 @@
 #include "solution_run.h"
 
-namespace dak::jury {
+#include <algorithm>
 
-void runSolution(const std::string& solution, const std::filesystem::path& input,
-                 const RunLimits& limits,
-                 const std::function<void(const RunResult&, const std::filesystem::path& dir)>& inspect) {
+#include "files.h"
+
+namespace dak::jury {
+namespace {
+
+std::string firstBytes(const std::filesystem::path& file, long long limit) {
+  std::string text = readWholeFile(file).value_or("");
+  if (text.size() > static_cast<std::size_t>(limit)) text.resize(static_cast<std::size_t>(limit));
+  return text;
+}
+
+SolutionRun runPlain(const std::string& solution, const std::filesystem::path& input,
+                     const RunLimits& limits) {
   // The program's directory holds nothing but the input, and whatever it writes beside it
   // goes with the rest.
   const RunDir dir("dak-run");
@@ -13,9 +23,35 @@ void runSolution(const std::string& solution, const std::filesystem::path& input
   RunRequest request;
   request.program = solution;
   request.workDir = dir.work();
+  request.stderrPath = dir.beside("stderr");
   request.limits = limits;
-  const RunResult result = runLimited(request);
-  inspect(result, dir.work());
+  SolutionRun run;
+  run.result = runLimited(request);
+  const std::filesystem::path output = dir.work() / problemOutputFile;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(output))) {
+    run.output = readWholeFile(output);
+  }
+  run.errorOutput = firstBytes(request.stderrPath, errorOutputLimit);
+  return run;
+}
+
+}  // namespace
+
+std::string firstLines(const std::string& errorOutput, int count) {
+  std::string lines;
+  std::size_t start = 0;
+  for (int i = 0; i < count && start < errorOutput.size(); ++i) {
+    const std::size_t end = std::min(errorOutput.find('\n', start), errorOutput.size());
+    lines += "\n  " + errorOutput.substr(start, end - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+SolutionRun runSolution(const std::string& solution, const std::filesystem::path& input,
+                        const RunLimits& limits, Isolation isolation) {
+  (void)isolation;
+  return runPlain(solution, input, limits);
 }
 
 }  // namespace dak::jury

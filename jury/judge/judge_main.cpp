@@ -31,6 +31,7 @@
 #include "judging.h"
 #include "outcome.h"
 #include "report.h"
+#include "files.h"
 #include "sandbox.h"
 #include "test_plan.h"
 

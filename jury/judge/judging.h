@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sandbox.h"
+#include "solution_run.h"
 #include "verdict.h"
 
 namespace dak::jury {
@@ -12,6 +13,7 @@ namespace dak::jury {
 struct JudgeLimits {
   double timeLimit = 0;      // seconds of CPU; a run that uses more is a time limit
   long long memoryBytes = 0;  // the address space the solution gets; 0: no limit
+  Isolation isolation = Isolation::Isolated;
 };
 
 // The child is stopped only at 1.5 times the time limit, so that a run reported as a time
@@ -21,6 +23,11 @@ inline constexpr double hardLimitFactor = 1.5;
 struct TestRun {
   Verdict verdict = Verdict::CheckFailed;
   double cpuSeconds = 0;
+  bool exited = true;       // how the solution's process ended: through exit with exitCode,
+  int exitCode = 0;         // or by the signal
+  int signal = 0;
+  bool wallKilled = false;  // stopped by the wall clock (it waited instead of computing)
+  std::string reason;       // the checker's one-line reason, or why the run failed
 };
 
 // The limits a solution's run gets: the CPU limit at hardLimitFactor times the time limit

@@ -7,8 +7,9 @@ namespace dak::jury {
 namespace {
 
 // From the worst to the mildest.
-constexpr std::array<std::pair<Verdict, const char*>, 7> verdicts{{
+constexpr std::array<std::pair<Verdict, const char*>, 8> verdicts{{
     {Verdict::CheckFailed, "CF"},
+    {Verdict::SecurityViolation, "SE"},
     {Verdict::RuntimeError, "RT"},
     {Verdict::MemoryLimit, "ML"},
     {Verdict::TimeLimit, "TL"},

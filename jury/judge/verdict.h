@@ -14,14 +14,15 @@ enum class Verdict : int {
   WrongAnswer = 5,
   CheckFailed = 6,
   MemoryLimit = 12,
+  SecurityViolation = 13,  // the run made a system call that the contest system forbids
 };
 
-// The short names of the contest system: OK, RT, TL, PE, WA, CF, ML.
+// The short names of the contest system: OK, RT, TL, PE, WA, CF, ML, SE.
 std::string verdictName(Verdict verdict);
 std::optional<Verdict> verdictFromName(const std::string& name);
 
 // Which of two failures a group shows as its worst: a failure of the jury's own first,
-// then crashes, limits, and wrong output last.
+// then forbidden calls, crashes, limits, and wrong output last.
 bool worse(Verdict left, Verdict right);
 
 }  // namespace dak::jury

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "problem_limits.h"
+#include "files.h"
 #include "sandbox.h"
 #include "test_plan.h"
 #include "validate.h"

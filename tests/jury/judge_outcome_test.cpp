@@ -19,12 +19,19 @@ using dak::jury::testPlan;
 using dak::jury::TestRun;
 using dak::jury::Verdict;
 
+TestRun ran(Verdict verdict, double seconds) {
+  TestRun run;
+  run.verdict = verdict;
+  run.cpuSeconds = seconds;
+  return run;
+}
+
 std::vector<TestRun> allPassed() {
-  return std::vector<TestRun>(static_cast<std::size_t>(testPlan().testCount), TestRun{Verdict::Ok, 0.1});
+  return std::vector<TestRun>(static_cast<std::size_t>(testPlan().testCount), ran(Verdict::Ok, 0.1));
 }
 
 void fail(std::vector<TestRun>& runs, int test, Verdict verdict, double seconds = 0.1) {
-  runs[static_cast<std::size_t>(test - 1)] = {verdict, seconds};
+  runs[static_cast<std::size_t>(test - 1)] = ran(verdict, seconds);
 }
 
 std::vector<std::string> cells(const dak::jury::SolutionOutcome& outcome) {
@@ -60,7 +67,8 @@ TEST(JudgeOutcomeTest, CountsTheDependentGroupsOnceTheThresholdIsReached) {
 }
 
 TEST(JudgeOutcomeTest, WritesTheValuersInput) {
-  std::vector<TestRun> runs{{Verdict::Ok, 0.2504}, {Verdict::TimeLimit, 1.5}, {Verdict::MemoryLimit, 0}};
+  std::vector<TestRun> runs{ran(Verdict::Ok, 0.2504), ran(Verdict::TimeLimit, 1.5),
+                            ran(Verdict::MemoryLimit, 0)};
   EXPECT_EQ(dak::jury::valuerInput(runs), "3\n0 0 250\n3 0 1500\n12 0 0\n");
 }
 

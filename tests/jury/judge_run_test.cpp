@@ -8,6 +8,7 @@
 
 #include "judging.h"
 #include "program_run.h"
+#include "files.h"
 #include "sandbox.h"
 
 namespace {

@@ -1,0 +1,43 @@
+// Temporary directories and whole-file reads, for the jury's tools and the programs they run.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dak::jury {
+
+// A fresh directory under the system's temporary directory, removed with all it holds
+// when the object goes.
+class FreshDir {
+ public:
+  explicit FreshDir(const std::string& prefix);
+  ~FreshDir();
+  FreshDir(const FreshDir&) = delete;
+  FreshDir& operator=(const FreshDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A fresh directory for one run: the program works in "work" inside it, which holds only
+// what is put there for it, and what the caller keeps out of its sight (its captured
+// streams) goes beside.
+class RunDir {
+ public:
+  explicit RunDir(const std::string& prefix);
+
+  const std::filesystem::path& work() const { return work_; }
+  std::filesystem::path beside(const std::string& name) const { return scratch_.path() / name; }
+
+ private:
+  FreshDir scratch_;
+  std::filesystem::path work_;
+};
+
+// The whole of a file, byte for byte, or nothing when it cannot be opened or read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+}  // namespace dak::jury
