@@ -1,0 +1,136 @@
+// mutants: which small faults in the reference do the tests miss?
+//
+//   mutants [--tests DIR] [--jobs N] [--source FILE] [--line FILE:LINE]... [--list]
+//           [--memory-limit MIB]
+//
+// Makes one-change mutants of the source and the headers beside it that it includes,
+// builds each with the package's compiler and flags, judges it on the tests as the judge
+// does (the smallest tests first, up to its first failed test), and compares each survivor
+// with the unmutated program on random small inputs. --line keeps the mutants of the lines
+// named, --list only lists the mutants. Exit status 0 when no survivor shows a difference,
+// 1 when one does (a gap in the tests, shown with its smallest input), 2 when the analysis
+// could not be made.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "decimal_option.h"
+#include "judge_defaults.h"
+#include "mutant_analysis.h"
+#include "mutant_build.h"
+#include "mutant_build_settings.h"
+#include "mutant_report.h"
+#include "mutation.h"
+
+namespace {
+
+using namespace dak::jury;
+
+// The search for a survivor: a few thousand small inputs of a fixed series.
+constexpr SearchPlan survivorSearch{1, 2000, 8, 1};
+
+struct Options {
+  std::filesystem::path tests = defaults::testsDir;
+  std::filesystem::path source = mutant_build::source;
+  unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+  long long memoryBytes = defaults::memoryBytes;
+  std::vector<std::string> lines;  // FILE:LINE
+  bool list = false;
+};
+
+[[noreturn]] void refuse(const std::string& problem) {
+  std::fprintf(stderr, "mutants: %s\n", problem.c_str());
+  std::exit(2);
+}
+
+std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t low,
+                     std::uint64_t high) {
+  const auto value = decimalOption(text, low, high);
+  if (!value) {
+    refuse(option + " needs a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not " + text);
+  }
+  return *value;
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--list") {
+      options.list = true;
+      continue;
+    }
+    if (arg.compare(0, 2, "--") != 0) refuse("unexpected argument " + arg);
+    if (i + 1 == argc) refuse(arg + " needs a value");
+    const std::string value = argv[++i];
+    if (arg == "--tests") options.tests = value;
+    else if (arg == "--source") options.source = value;
+    else if (arg == "--jobs") options.jobs = static_cast<unsigned>(number(arg, value, 1, 1024));
+    else if (arg == "--memory-limit") {
+      options.memoryBytes = static_cast<long long>(number(arg, value, 0, 1 << 20)) << 20;
+    } else if (arg == "--line") {
+      const std::size_t colon = value.rfind(':');
+      if (colon == std::string::npos || colon == 0) refuse("--line needs FILE:LINE, not " + value);
+      number(arg, value.substr(colon + 1), 1, 1000000);
+      options.lines.push_back(value);
+    } else {
+      refuse("unknown option " + arg);
+    }
+  }
+  return options;
+}
+
+// The mutants of every file, kept to the lines named when any are.
+std::vector<Mutant> chosenMutants(const SourceSet& sources, const std::vector<std::string>& lines) {
+  std::vector<Mutant> mutants;
+  for (std::size_t f = 0; f < sources.files.size(); ++f) {
+    for (Mutant& mutant : mutantsOf(sources.files[f], f)) {
+      const std::string at = sources.files[f].name + ":" + std::to_string(mutant.line);
+      if (lines.empty() || std::find(lines.begin(), lines.end(), at) != lines.end()) {
+        mutants.push_back(std::move(mutant));
+      }
+    }
+  }
+  for (const std::string& line : lines) {
+    const bool any = std::any_of(mutants.begin(), mutants.end(), [&](const Mutant& m) {
+      return sources.files[m.file].name + ":" + std::to_string(m.line) == line;
+    });
+    if (!any) refuse("no mutant on " + line);
+  }
+  return mutants;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parseOptions(argc, argv);
+  try {
+    const SourceSet sources = readSources(options.source);
+    const std::vector<Mutant> mutants = chosenMutants(sources, options.lines);
+    if (options.list) {
+      for (const Mutant& mutant : mutants) std::printf("%s\n", describeMutant(mutant, sources).c_str());
+      std::printf("%zu mutants\n", mutants.size());
+      return 0;
+    }
+    AnalysisSettings settings;
+    settings.tests = options.tests;
+    settings.checker = defaults::checker;
+    settings.limits = {defaults::timeLimit, options.memoryBytes};
+    settings.jobs = options.jobs;
+    settings.build = {mutant_build::compiler, mutant_build::flags};
+    settings.search = survivorSearch;
+    const std::vector<Fate> fates = analyseMutants(sources, mutants, settings);
+    std::fputs(report(mutants, fates, sources, survivorSearch.count).c_str(), stdout);
+    const bool gap = std::any_of(fates.begin(), fates.end(),
+                                 [](const Fate& fate) { return fate.kind == FateKind::TestGap; });
+    return gap ? 1 : 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "mutants: %s\n", error.what());
+    return 2;
+  }
+}

@@ -1,0 +1,158 @@
+// stress: looks for an input on which a solution and the reference answer differently,
+// then shrinks it to a minimal input that still shows the difference.
+//
+//   stress SOLUTION [--reference PROGRAM] [--seed S] [--count K] [--max-n N] [--jobs N]
+//          [--memory-limit MIB] [--out FILE]
+//
+// Every run is the judge's: its runner, its limits, its checker. The same seed gives the
+// same inputs. Exit status 0 when none of the K inputs shows a difference, 1 when one
+// does (printed shrunk, with both answers, and with --out written as a test file), 2 when
+// the comparison could not be made.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "decimal_option.h"
+#include "differential.h"
+#include "judge_defaults.h"
+#include "problem_limits.h"
+#include "search.h"
+#include "shrink.h"
+
+namespace {
+
+using namespace dak::jury;
+
+struct Options {
+  std::string solution;
+  std::string reference = defaults::reference;
+  SearchPlan plan{1, 10000, 10, std::max(1U, std::thread::hardware_concurrency())};
+  long long memoryBytes = defaults::memoryBytes;
+  std::filesystem::path out;
+};
+
+[[noreturn]] void refuse(const std::string& problem) {
+  std::fprintf(stderr, "stress: %s\n", problem.c_str());
+  std::exit(2);
+}
+
+std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t low,
+                     std::uint64_t high) {
+  const auto value = decimalOption(text, low, high);
+  if (!value) {
+    refuse(option + " needs a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not " + text);
+  }
+  return *value;
+}
+
+void requireProgram(const std::string& program) {
+  if (!std::filesystem::is_regular_file(program) || access(program.c_str(), X_OK) != 0) {
+    refuse("not an executable program: " + program);
+  }
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      if (i + 1 == argc) refuse(arg + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--reference") options.reference = value;
+      else if (arg == "--seed") options.plan.seed = number(arg, value, 0, UINT64_MAX);
+      else if (arg == "--count") options.plan.count = number(arg, value, 1, 1000000000);
+      else if (arg == "--max-n") options.plan.maxItems = static_cast<int>(number(arg, value, 1, nmax));
+      else if (arg == "--jobs") options.plan.jobs = static_cast<unsigned>(number(arg, value, 1, 1024));
+      else if (arg == "--memory-limit") {
+        options.memoryBytes = static_cast<long long>(number(arg, value, 0, 1 << 20)) << 20;
+      } else if (arg == "--out") options.out = value;
+      else refuse("unknown option " + arg);
+    } else if (options.solution.empty()) {
+      options.solution = arg;
+    } else {
+      refuse("one solution at a time, not also " + arg);
+    }
+  }
+  if (options.solution.empty()) {
+    refuse("no solution; usage: stress SOLUTION [--reference PROGRAM] [--seed S] [--count K] "
+           "[--max-n N] [--jobs N] [--memory-limit MIB] [--out FILE]");
+  }
+  requireProgram(options.solution);
+  requireProgram(options.reference);
+  if (!options.out.empty()) {
+    const std::filesystem::path dir = std::filesystem::absolute(options.out).parent_path();
+    if (!std::filesystem::is_directory(dir) || std::filesystem::is_directory(options.out)) {
+      refuse("--out needs a file in an existing directory: " + options.out.string());
+    }
+  }
+  return options;
+}
+
+// Written beside its place and renamed into it, so that the file is never left half made.
+void writeTest(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + part.string());
+  }
+  std::filesystem::rename(part, file);
+}
+
+std::string items(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " item" : " items");
+}
+
+std::string baseName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parseOptions(argc, argv);
+  try {
+    const std::string solution = baseName(options.solution);
+    const std::string reference = baseName(options.reference);
+    const SearchPlan& plan = options.plan;
+    std::printf("comparing %s with %s on %llu inputs of 1 to %d items, seed %llu\n",
+                solution.c_str(), reference.c_str(),
+                static_cast<unsigned long long>(plan.count), plan.maxItems,
+                static_cast<unsigned long long>(plan.seed));
+    std::fflush(stdout);
+    Reference judgedBy(options.reference,
+                       {defaults::checker, JudgeLimits{defaults::timeLimit, options.memoryBytes}});
+    const auto difference = findDifference(options.solution, judgedBy, plan);
+    if (!difference) {
+      std::printf("no difference in %llu inputs\n", static_cast<unsigned long long>(plan.count));
+      return 0;
+    }
+    std::printf("input %llu differs: %s\n", static_cast<unsigned long long>(difference->number),
+                verdictName(difference->comparison.verdict).c_str());
+    std::fflush(stdout);
+    const Shrunk shrunk = shrinkDifference(options.solution, judgedBy, *difference, plan.jobs);
+    std::printf("shrunk in %d steps to %s:\n%s", shrunk.steps,
+                items(shrunk.input.items.size()).c_str(),
+                describeShrunk(shrunk, solution, reference, "").c_str());
+    if (!options.out.empty()) {
+      writeTest(options.out, validText(shrunk.input));
+      std::printf("written to %s\n", options.out.c_str());
+    }
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "stress: %s\n", error.what());
+    return 2;
+  }
+}
