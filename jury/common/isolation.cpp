@@ -161,7 +161,8 @@ struct Plan {
   int errorFd = -1;
   int outputFd = -1;
   int reportFd = -1;
-  int syncFd = -1;  // closed by the judge once the user namespace is mapped
+  int syncFd = -1;       // closed by the judge once the user namespace is mapped
+  int syncWriteFd = -1;  // the judge's end, which init closes on its side
   const sock_fprog* filter = nullptr;
 };
 
@@ -300,6 +301,7 @@ void writeAll(int fd, const void* data, std::size_t size) {
 
   if (plan.userNamespace) {
     // The judge maps the user namespace, then closes its end of the pipe.
+    close(plan.syncWriteFd);
     char byte = 0;
     while (read(plan.syncFd, &byte, 1) < 0 && errno == EINTR) {
     }
@@ -568,6 +570,7 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   Fd syncRead(sync[0]);
   Fd syncWrite(sync[1]);
   plan.syncFd = sync[0];
+  plan.syncWriteFd = sync[1];
 
   unsigned long flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWNET |
                         CLONE_NEWCGROUP;
