@@ -62,6 +62,7 @@ enum Step : int {
   BoxMount,
   BindInput,
   CopyInput,
+  HideTests,
   BindProgram,
   MountProc,
   PivotRoot,
@@ -98,6 +99,7 @@ const char* stepName(int step) {
     case BoxMount: return "cannot mount the run's directory /box";
     case BindInput: return "cannot bind the test read-only into /box";
     case CopyInput: return "cannot copy the test into /box";
+    case HideTests: return "cannot hide the tests' directory under /usr";
     case BindProgram: return "cannot bind the program read-only into the run's root";
     case MountProc: return "cannot mount /proc in the run's root";
     case PivotRoot: return "cannot make the run's root its root (pivot_root)";
@@ -149,6 +151,7 @@ struct Plan {
   unsigned long inputFlags = 0;
   std::string input;
   bool copyInput = false;
+  std::string hiddenDir;  // the test's directory where the root's /usr shows it, or empty
   std::string boxInput;   // "box/dak.in"
   std::string boxOutput;  // "/box/dak.out"
   std::string program;        // the program's own path
@@ -340,6 +343,11 @@ void writeAll(int fd, const void* data, std::size_t size) {
   } else if (!makeFile(plan.boxInput.c_str(), 0444) ||
              !bindReadOnly(plan.input.c_str(), plan.boxInput.c_str(), plan.inputFlags)) {
     fail(BindInput);
+  }
+  if (!plan.hiddenDir.empty() &&
+      mount("tmpfs", plan.hiddenDir.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
+            "size=4k,nr_inodes=1,mode=000") != 0) {
+    fail(HideTests);
   }
   if (!makeFile(plan.programInRoot.c_str(), 0555) ||
       !bindReadOnly(plan.program.c_str(), plan.programInRoot.c_str(), plan.programFlags)) {
@@ -542,6 +550,12 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
     throw std::runtime_error("no test file " + plan.input);
   }
   plan.copyInput = (input.st_mode & S_IROTH) == 0;
+  // Tests installed under /usr would show through the run's /usr: an empty directory
+  // covers them there.
+  std::error_code noPath;
+  const std::string testsDir =
+      std::filesystem::canonical(std::filesystem::path(plan.input).parent_path(), noPath).string();
+  if (!noPath && testsDir.compare(0, 5, "/usr/") == 0) plan.hiddenDir = testsDir.substr(1);
   plan.inputFlags = keptMountFlags(plan.input);
   plan.boxInput = "box/" + request.inputName;
   plan.boxOutput = "/box/" + request.outputName;

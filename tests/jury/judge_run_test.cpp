@@ -3,9 +3,12 @@
 // see, change or outlive anything of the jury's.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -125,6 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"Socket", JURY_FIXTURE_SOCKET_PATH, memoryLimit, Verdict::SecurityViolation, true},
                     RunCase{"SelfSentSigsys", JURY_FIXTURE_SIGSYS_PATH, memoryLimit, Verdict::Ok, true}),
     [](const testing::TestParamInfo<RunCase>& param) { return param.param.name; });
+
+// Tests installed under /usr, which every run sees read-only, are hidden from it.
+TEST(IsolationTest, HidesTestsUnderUsr) {
+  std::string pattern = "/usr/local/share/dak-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "cannot make a directory under /usr";
+  const fs::path dir = pattern;
+  std::ofstream(dir / "secret.ans") << "2\n";
+  std::ofstream(dir / "001.dat") << (dir / "secret.ans").string() << "\n";
+  std::ofstream(dir / "001.ans") << "2\n";
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const TestRun run = judgeTest(JURY_FIXTURE_READER_PATH, CHECKER_PATH, dir / "001.dat",
+                                dir / "001.ans", JudgeLimits{timeLimit, memoryLimit});
+  fs::remove_all(dir);
+  EXPECT_EQ(verdictName(run.verdict), "WA") << run.reason;
+}
 
 // How the solution's own process ended, as exactly as the contest system sees it.
 struct EndCase {
