@@ -30,6 +30,7 @@
 #include <stdexcept>
 
 #include "files.h"
+#include "start_steps.h"
 #include "syscall_filter.h"
 
 namespace dak::jury {
@@ -47,82 +48,6 @@ constexpr long long boxSpare = 1 << 20;
 // After the wall-clock limit, init is asked to end the run and report; if it has not
 // within this time, it is killed and the run's resource use is lost.
 constexpr int initGraceMillis = 2000;
-
-// The steps of setting up a run, each named in the error when it fails.
-enum Step : int {
-  Started = 0,
-  UserMaps,
-  PrivateMounts,
-  RootMount,
-  RootEnter,
-  MakeDirs,
-  SystemLinks,
-  BindUsr,
-  BindDevices,
-  BoxMount,
-  BindInput,
-  CopyInput,
-  HideTests,
-  BindProgram,
-  MountProc,
-  PivotRoot,
-  RootReadOnly,
-  ExecPipe,
-  StartSolution,
-  // In the solution's own process, before its program starts.
-  OpenNull,
-  Streams,
-  EnterBox,
-  LimitCore,
-  LimitCpu,
-  LimitMemory,
-  LimitFiles,
-  DropGroups,
-  DropGroup,
-  DropUser,
-  DropCapabilities,
-  NoNewPrivileges,
-  LoadFilter,
-  Exec,
-};
-
-const char* stepName(int step) {
-  switch (step) {
-    case UserMaps: return "cannot map the run's user namespace";
-    case PrivateMounts: return "cannot make the run's mounts private";
-    case RootMount: return "cannot mount a tmpfs as the run's root";
-    case RootEnter: return "cannot enter the run's root";
-    case MakeDirs: return "cannot make the directories of the run's root";
-    case SystemLinks: return "cannot make the /bin and /lib links of the run's root";
-    case BindUsr: return "cannot bind /usr read-only into the run's root";
-    case BindDevices: return "cannot bind /dev/null, /dev/zero and /dev/urandom into the run's root";
-    case BoxMount: return "cannot mount the run's directory /box";
-    case BindInput: return "cannot bind the test read-only into /box";
-    case CopyInput: return "cannot copy the test into /box";
-    case HideTests: return "cannot hide the tests' directory under /usr";
-    case BindProgram: return "cannot bind the program read-only into the run's root";
-    case MountProc: return "cannot mount /proc in the run's root";
-    case PivotRoot: return "cannot make the run's root its root (pivot_root)";
-    case RootReadOnly: return "cannot make the run's root read-only";
-    case ExecPipe: return "cannot make the pipe that tells a started program";
-    case StartSolution: return "cannot fork the solution inside the run";
-    case OpenNull: return "cannot open /dev/null as its standard input and output";
-    case Streams: return "cannot set up its standard streams (dup2)";
-    case EnterBox: return "cannot enter /box";
-    case LimitCore: return "cannot turn off its core dumps (RLIMIT_CORE)";
-    case LimitCpu: return "cannot set its CPU-time limit (RLIMIT_CPU)";
-    case LimitMemory: return "cannot set its address-space limit (RLIMIT_AS)";
-    case LimitFiles: return "cannot set its file-size limit (RLIMIT_FSIZE)";
-    case DropGroups: return "cannot drop its supplementary groups (setgroups)";
-    case DropGroup: return "cannot change to the run's group (setresgid)";
-    case DropUser: return "cannot change to the run's user (setresuid)";
-    case DropCapabilities: return "cannot drop its capabilities";
-    case NoNewPrivileges: return "cannot set no-new-privileges";
-    case LoadFilter: return "cannot load the system-call filter";
-    case Exec: return "cannot start it";
-    default: return "cannot set up the run";
-  }
-}
 
 // What init tells the judge at the end, through a pipe.
 struct InitReport {
@@ -186,11 +111,6 @@ long rawClone(unsigned long flags) {
   return syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0);
 }
 
-bool setLimit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit limit{soft, hard};
-  return setrlimit(resource, &limit) == 0;
-}
-
 bool bindReadOnly(const char* source, const char* target, unsigned long keptFlags) {
   return mount(source, target, nullptr, MS_BIND, nullptr) == 0 &&
          mount(nullptr, target, nullptr,
@@ -250,22 +170,7 @@ void writeAll(int fd, const void* data, std::size_t size) {
   (void)syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
   if (chdir("/box") != 0) fail(EnterBox);
 
-  const RunLimits& limits = plan.limits;
-  if (!setLimit(RLIMIT_CORE, 0, 0)) fail(LimitCore);
-  if (limits.cpuSeconds > 0) {
-    // Whole seconds, rounded up: the soft limit stops the program with SIGXCPU, the hard
-    // one a second later with SIGKILL should it catch the first.
-    const auto seconds = static_cast<rlim_t>(std::ceil(limits.cpuSeconds));
-    if (!setLimit(RLIMIT_CPU, seconds, seconds + 1)) fail(LimitCpu);
-  }
-  if (limits.memoryBytes > 0) {
-    const auto bytes = static_cast<rlim_t>(limits.memoryBytes);
-    if (!setLimit(RLIMIT_AS, bytes, bytes)) fail(LimitMemory);
-  }
-  if (limits.fileBytes > 0) {
-    const auto bytes = static_cast<rlim_t>(limits.fileBytes);
-    if (!setLimit(RLIMIT_FSIZE, bytes, bytes)) fail(LimitFiles);
-  }
+  if (const int step = applyLimits(plan.limits); step != Started) fail(step);
 
   // Raw calls: glibc's own would try to reach the threads of the judge, which this
   // process does not have.
@@ -520,10 +425,6 @@ void writeUserMaps(pid_t child) {
   put("gid_map", "0 " + std::to_string(getegid()) + " 1\n");
 }
 
-double seconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
 }  // namespace
 
 IsolatedRun runIsolated(const IsolatedRequest& request) {
@@ -664,7 +565,7 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   run.result.exitCode = run.result.exited ? WEXITSTATUS(status) : 0;
   run.result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.result.filtered = run.result.signal == SIGSYS;
-  run.result.cpuSeconds = seconds(got.usage.ru_utime) + seconds(got.usage.ru_stime);
+  run.result.cpuSeconds = cpuSecondsOf(got.usage);
   run.result.peakResidentBytes = static_cast<long long>(got.usage.ru_maxrss) * 1024;
   run.outputLeft = got.outputLeft != 0;
   return run;
