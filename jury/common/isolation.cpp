@@ -536,7 +536,12 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
     }
     pollfd wait{reportRead.get(), POLLIN, 0};
     const int ready = poll(&wait, 1, timeout);
-    if (ready < 0 && errno != EINTR) throw systemError("cannot wait for a run");
+    if (ready < 0 && errno != EINTR) {
+      const std::runtime_error failure = systemError("cannot wait for a run");
+      kill(init, SIGKILL);
+      waitpid(init, nullptr, 0);
+      throw failure;
+    }
     if (ready <= 0) continue;
     const ssize_t part = read(reportRead.get(), reinterpret_cast<char*>(&got) + have, sizeof got - have);
     if (part < 0 && errno == EINTR) continue;
