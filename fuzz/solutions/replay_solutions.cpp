@@ -22,6 +22,7 @@
 #include "allowed_outcomes.h"
 #include "problem.h"
 #include "sandbox.h"
+#include "solution_programs.h"
 #include "solution_run.h"
 
 namespace {
@@ -40,14 +41,25 @@ struct Solution {
   SolutionKind kind;
 };
 
-const Solution solutions[] = {
-    {"dak_kq", DAK_KQ_PATH, SolutionKind::Checked},
-    {"dak_kq_bug2", DAK_KQ_BUG2_PATH, SolutionKind::Checked},
-    {"dak_kq_slow", DAK_KQ_SLOW_PATH, SolutionKind::Checked},
-    {"dak_unchecked", DAK_UNCHECKED_PATH, SolutionKind::Unchecked},
-    {"dak_vector", DAK_VECTOR_PATH, SolutionKind::Growable},
-    {"dak_vector_unsorted", DAK_VECTOR_UNSORTED_PATH, SolutionKind::Growable},
+// The kind of each solution the package builds, by name.
+const std::map<std::string, SolutionKind> kinds = {
+    {"dak_kq", SolutionKind::Checked},      {"dak_kq_bug2", SolutionKind::Checked},
+    {"dak_kq_slow", SolutionKind::Checked}, {"dak_unchecked", SolutionKind::Unchecked},
+    {"dak_vector", SolutionKind::Growable}, {"dak_vector_unsorted", SolutionKind::Growable},
 };
+
+// Every solution the package builds, with its kind; throws for one that has none here.
+std::vector<Solution> builtSolutions() {
+  std::vector<Solution> solutions;
+  for (const dak::jury::SolutionProgram& built : dak::jury::solutionPrograms) {
+    const auto kind = kinds.find(built.name);
+    if (kind == kinds.end()) {
+      throw std::runtime_error(std::string(built.name) + " has no kind in the table of kinds");
+    }
+    solutions.push_back({built.name, built.path, kind->second});
+  }
+  return solutions;
+}
 
 // The header read with the solutions' own binding and reads.
 Header readHeader(const fs::path& input) {
@@ -117,6 +129,7 @@ std::vector<fs::path> inputsOf(const Options& options) {
 }
 
 int replay(const Options& options) {
+  const std::vector<Solution> solutions = builtSolutions();
   const std::vector<fs::path> inputs = inputsOf(options);
   std::map<std::string, int> runs;
   int skipped = 0;
