@@ -1,12 +1,12 @@
 // mutants: which small faults in the reference do the tests miss?
 //
 //   mutants [--tests DIR] [--jobs N] [--source FILE] [--line FILE:LINE]... [--list]
-//           [--memory-limit MIB]
+//           [--count K] [--memory-limit MIB]
 //
 // Makes one-change mutants of the source and the headers beside it that it includes,
 // builds each with the package's compiler and flags, judges it on the tests as the judge
 // does (the smallest tests first, up to its first failed test), and compares each survivor
-// with the unmutated program on random small inputs. --line keeps the mutants of the lines
+// with the unmutated program on K random small inputs (1000 unless --count says). --line keeps the mutants of the lines
 // named, --list only lists the mutants. Exit status 0 when no survivor shows a difference,
 // 1 when one does (a gap in the tests, shown with its smallest input), 2 when the analysis
 // could not be made.
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "decimal_option.h"
+#include "isolation.h"
 #include "judge_defaults.h"
 #include "mutant_analysis.h"
 #include "mutant_build.h"
@@ -31,13 +32,14 @@ namespace {
 using namespace dak::jury;
 
 // The search for a survivor: a few thousand small inputs of a fixed series.
-constexpr SearchPlan survivorSearch{1, 2000, 8, 1};
+constexpr SearchPlan survivorSearch{1, 1000, 8, 1};
 
 struct Options {
   std::filesystem::path tests = defaults::testsDir;
   std::filesystem::path source = mutant_build::source;
   unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
   long long memoryBytes = defaults::memoryBytes;
+  std::uint64_t count = survivorSearch.count;
   std::vector<std::string> lines;  // FILE:LINE
   bool list = false;
 };
@@ -70,6 +72,7 @@ Options parseOptions(int argc, char** argv) {
     const std::string value = argv[++i];
     if (arg == "--tests") options.tests = value;
     else if (arg == "--source") options.source = value;
+    else if (arg == "--count") options.count = number(arg, value, 1, 1000000000);
     else if (arg == "--jobs") options.jobs = static_cast<unsigned>(number(arg, value, 1, 1024));
     else if (arg == "--memory-limit") {
       options.memoryBytes = static_cast<long long>(number(arg, value, 0, 1 << 20)) << 20;
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
       std::printf("%zu mutants\n", mutants.size());
       return 0;
     }
+    if (const auto why = isolationUnavailable()) {
+      refuse("cannot isolate the runs (" + *why +
+             "); run as root or where user namespaces are allowed");
+    }
     AnalysisSettings settings;
     settings.tests = options.tests;
     settings.checker = defaults::checker;
@@ -124,8 +131,9 @@ int main(int argc, char** argv) {
     settings.jobs = options.jobs;
     settings.build = {mutant_build::compiler, mutant_build::flags};
     settings.search = survivorSearch;
+    settings.search.count = options.count;
     const std::vector<Fate> fates = analyseMutants(sources, mutants, settings);
-    std::fputs(report(mutants, fates, sources, survivorSearch.count).c_str(), stdout);
+    std::fputs(report(mutants, fates, sources, options.count).c_str(), stdout);
     const bool gap = std::any_of(fates.begin(), fates.end(),
                                  [](const Fate& fate) { return fate.kind == FateKind::TestGap; });
     return gap ? 1 : 0;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "problem_limits.h"
+#include "item_cost.h"
 #include "random.h"
-#include "wrap.h"
 
 namespace dak::jury {
 namespace {
@@ -55,13 +55,6 @@ std::int64_t drawGain(Random& random, std::int64_t distance) {
   }
 }
 
-// What an item costs by the solutions' rule; -1 for one that never gets there.
-std::int64_t cost(int a, int b, int target) {
-  if (a >= target) return 0;
-  if (b == 0) return -1;
-  return unitsToCover(target - a, b);
-}
-
 std::int64_t drawBudget(Random& random, std::vector<std::int64_t> costs) {
   switch (random.below(8)) {
     case 0: return 1;
@@ -82,9 +75,11 @@ std::int64_t drawBudget(Random& random, std::vector<std::int64_t> costs) {
 }  // namespace
 
 TestInput drawInput(std::uint64_t seed, std::uint64_t number, int maxItems) {
-  // A stream of its own for every input: the engine's output for seed + number, so that
-  // neighbouring numbers do not give overlapping streams.
-  Random random(Random(seed + number).next());
+  // A stream of its own for every input: the series' own start (the seed's first number)
+  // offset by the input's number and mixed again, so that neither neighbouring numbers
+  // nor neighbouring seeds share their inputs.
+  const std::uint64_t series = Random(seed).next();
+  Random random(Random(series + number).next());
   const std::int64_t items = random.between(1, std::max(maxItems, 1));
   const std::int64_t target = drawTarget(random);
   TestInput input;
@@ -94,8 +89,7 @@ TestInput drawInput(std::uint64_t seed, std::uint64_t number, int maxItems) {
     const auto a = static_cast<int>(clamp(drawStart(random, target), 0, inf));
     const auto b = static_cast<int>(clamp(drawGain(random, target - a), 0, inf));
     input.items.push_back({a, b});
-    const std::int64_t itemCost = cost(a, b, input.target);
-    if (itemCost >= 0) costs.push_back(itemCost);
+    if (const auto cost = itemCost(input.items.back(), input.target)) costs.push_back(*cost);
   }
   input.budget = static_cast<int>(clamp(drawBudget(random, std::move(costs)), 1, inf));
   return input;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "item_cost.h"
 #include "parallel.h"
 #include "problem_limits.h"
 
@@ -30,14 +31,23 @@ Size sizeOf(const TestInput& input) {
   return {input.items.size(), numbers};
 }
 
-// The distinct values among `wanted` within low..high, other than `current`, in order.
-std::vector<int> movesOf(int current, std::initializer_list<std::int64_t> wanted,
+// The values to try in place of `current`, the largest moves first: for each goal in
+// turn the goal itself, then the points halfway, a quarter of the way, ... down to one
+// step toward it, so that a value that may only move a little still gets there in a few
+// dozen steps rather than one unit at a time. Only distinct values within low..high.
+std::vector<int> movesOf(int current, std::initializer_list<std::int64_t> goals,
                          std::int64_t low, std::int64_t high) {
   std::vector<int> moves;
-  for (const std::int64_t value : wanted) {
-    if (value < low || value > high || value == current) continue;
+  const auto add = [&](std::int64_t value) {
+    if (value < low || value > high || value == current) return;
     const auto move = static_cast<int>(value);
     if (std::find(moves.begin(), moves.end(), move) == moves.end()) moves.push_back(move);
+  };
+  for (const std::int64_t goal : goals) {
+    add(goal);
+    for (std::int64_t distance = (current - goal) / 2; distance != 0; distance /= 2) {
+      add(current - distance);
+    }
   }
   return moves;
 }
@@ -52,35 +62,68 @@ void dropItems(const TestInput& input, std::vector<TestInput>& out) {
       out.push_back(std::move(fewer));
     }
   }
+  // An item dropped together with what it cost: the items bought before it stay bought,
+  // where dropping it alone could leave budget for one more.
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto cost = itemCost(input.items[i], input.target);
+    if (!cost || *cost == 0 || input.budget - *cost < 1) continue;
+    TestInput fewer = input;
+    fewer.items.erase(fewer.items.begin() + static_cast<std::ptrdiff_t>(i));
+    fewer.budget = static_cast<int>(input.budget - *cost);
+    out.push_back(std::move(fewer));
+  }
+}
+
+// The same costs in the smallest numbers: the target at the dearest finite cost, every
+// item that can get there with gain 1 and its cost as its distance, every other with
+// nothing. A program that goes by the costs, as it should, meets the same problem.
+TestInput byCosts(const TestInput& input) {
+  std::int64_t target = 1;
+  for (const Item& item : input.items) {
+    if (const auto cost = itemCost(item, input.target)) target = std::max(target, *cost);
+  }
+  TestInput costs = input;
+  costs.target = static_cast<int>(target);
+  for (Item& item : costs.items) {
+    const auto cost = itemCost(item, input.target);
+    item = cost ? Item{static_cast<int>(target - *cost), *cost == 0 ? 0 : 1} : Item{0, 0};
+  }
+  return costs;
 }
 
 void moveNumbers(const TestInput& input, std::vector<TestInput>& out) {
-  const std::int64_t c = input.budget;
+  out.push_back(byCosts(input));
   const std::int64_t k = input.target;
-  for (const int budget : movesOf(input.budget, {1, c / 2, c - 1}, 1, inf)) {
+  for (const int budget : movesOf(input.budget, {1}, 1, inf)) {
     TestInput moved = input;
     moved.budget = budget;
     out.push_back(std::move(moved));
   }
-  for (const int target : movesOf(input.target, {1, k / 2, k - 1}, 1, k - 1)) {
+  for (const int target : movesOf(input.target, {1}, 1, k - 1)) {
     // With the start values moved along, each item keeps its distance to the target.
     TestInput along = input;
     along.target = target;
     for (Item& item : along.items) item.a = std::max(item.a - (input.target - target), 0);
-    out.push_back(std::move(along));
+    out.push_back(along);
     TestInput alone = input;
     alone.target = target;
     out.push_back(std::move(alone));
+    // And the budget lowered as much: an item that starts below the moved distance gets
+    // that much cheaper, and the budget keeps what it leaves over.
+    const int lower = input.target - target;
+    if (input.budget - lower >= 1) {
+      TestInput both = along;
+      both.budget = input.budget - lower;
+      out.push_back(std::move(both));
+    }
   }
   for (std::size_t i = 0; i < input.items.size(); ++i) {
-    const std::int64_t a = input.items[i].a;
-    const std::int64_t b = input.items[i].b;
-    for (const int start : movesOf(input.items[i].a, {0, k - 1, k, k + 1, a / 2, a - 1, (a + k) / 2}, 0, inf)) {
+    for (const int start : movesOf(input.items[i].a, {0, k, k - 1, k + 1}, 0, inf)) {
       TestInput moved = input;
       moved.items[i].a = start;
       out.push_back(std::move(moved));
     }
-    for (const int gain : movesOf(input.items[i].b, {0, 1, b / 2, b - 1}, 0, inf)) {
+    for (const int gain : movesOf(input.items[i].b, {0, 1}, 0, inf)) {
       TestInput moved = input;
       moved.items[i].b = gain;
       out.push_back(std::move(moved));

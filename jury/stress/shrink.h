@@ -18,11 +18,13 @@ struct Shrunk {
 };
 
 // The inputs one step simpler than `input`, the largest steps first: halves of the items
-// down to single ones dropped, then the budget, the target (alone, and with every start
-// value moved along with it) and each item's numbers moved toward simple values. Each is
-// smaller by a measure that cannot fall forever (fewer items, or a smaller sum of the
-// numbers with each start value counted by its distance to 0 or to the target, whichever
-// is nearer), so taking steps ends.
+// down to single ones dropped (a single one also with its cost taken off the budget),
+// then the same costs in the smallest numbers, then the budget, the target (alone, with
+// every start value moved along with it, and with the budget lowered as much too) and
+// each item's numbers moved toward simple values, the whole way first, then by halves of
+// the distance. Each is smaller by a measure that cannot fall forever (fewer items, or a
+// smaller sum of the numbers with each start value counted by its distance to 0 or to
+// the target, whichever is nearer), so taking steps ends.
 std::vector<TestInput> simplerInputs(const TestInput& input);
 
 // Takes the first simpler input that still shows the same verdict, again and again, until

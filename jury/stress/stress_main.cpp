@@ -4,7 +4,8 @@
 //   stress SOLUTION [--reference PROGRAM] [--seed S] [--count K] [--max-n N] [--jobs N]
 //          [--memory-limit MIB] [--out FILE]
 //
-// Every run is the judge's: its runner, its limits, its checker. The same seed gives the
+// SOLUTION and PROGRAM are paths, or the bare names of the package's own solutions
+// (dak_vector, dak_kq, ...). Every run is the judge's: its runner, its limits, its checker. The same seed gives the
 // same inputs. Exit status 0 when none of the K inputs shows a difference, 1 when one
 // does (printed shrunk, with both answers, and with --out written as a test file), 2 when
 // the comparison could not be made.
@@ -23,10 +24,12 @@
 
 #include "decimal_option.h"
 #include "differential.h"
+#include "isolation.h"
 #include "judge_defaults.h"
 #include "problem_limits.h"
 #include "search.h"
 #include "shrink.h"
+#include "solution_programs.h"
 
 namespace {
 
@@ -55,10 +58,22 @@ std::uint64_t number(const std::string& option, const std::string& text, std::ui
   return *value;
 }
 
+// A bare name of one of the package's solutions is that solution's program; anything
+// else is a path, as given.
+std::string programNamed(const std::string& name) {
+  if (name.find('/') == std::string::npos) {
+    for (const SolutionProgram& program : solutionPrograms) {
+      if (name == program.name) return program.path;
+    }
+  }
+  return name;
+}
+
 void requireProgram(const std::string& program) {
   if (!std::filesystem::is_regular_file(program) || access(program.c_str(), X_OK) != 0) {
     refuse("not an executable program: " + program);
   }
+  if (const auto why = unrunnable(program)) refuse(*why);
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -68,7 +83,7 @@ Options parseOptions(int argc, char** argv) {
     if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       if (i + 1 == argc) refuse(arg + " needs a value");
       const std::string value = argv[++i];
-      if (arg == "--reference") options.reference = value;
+      if (arg == "--reference") options.reference = programNamed(value);
       else if (arg == "--seed") options.plan.seed = number(arg, value, 0, UINT64_MAX);
       else if (arg == "--count") options.plan.count = number(arg, value, 1, 1000000000);
       else if (arg == "--max-n") options.plan.maxItems = static_cast<int>(number(arg, value, 1, nmax));
@@ -78,7 +93,7 @@ Options parseOptions(int argc, char** argv) {
       } else if (arg == "--out") options.out = value;
       else refuse("unknown option " + arg);
     } else if (options.solution.empty()) {
-      options.solution = arg;
+      options.solution = programNamed(arg);
     } else {
       refuse("one solution at a time, not also " + arg);
     }
@@ -111,8 +126,8 @@ void writeTest(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::rename(part, file);
 }
 
-std::string items(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " item" : " items");
+std::string counted(std::size_t count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 std::string baseName(const std::string& path) {
@@ -123,6 +138,10 @@ std::string baseName(const std::string& path) {
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
+  if (const auto why = isolationUnavailable()) {
+    refuse("cannot isolate the runs (" + *why +
+           "); run as root or where user namespaces are allowed");
+  }
   try {
     const std::string solution = baseName(options.solution);
     const std::string reference = baseName(options.reference);
@@ -143,8 +162,8 @@ int main(int argc, char** argv) {
                 verdictName(difference->comparison.verdict).c_str());
     std::fflush(stdout);
     const Shrunk shrunk = shrinkDifference(options.solution, judgedBy, *difference, plan.jobs);
-    std::printf("shrunk in %d steps to %s:\n%s", shrunk.steps,
-                items(shrunk.input.items.size()).c_str(),
+    std::printf("shrunk in %s to %s:\n%s", counted(static_cast<std::size_t>(shrunk.steps), "step").c_str(),
+                counted(shrunk.input.items.size(), "item").c_str(),
                 describeShrunk(shrunk, solution, reference, "").c_str());
     if (!options.out.empty()) {
       writeTest(options.out, validText(shrunk.input));
