@@ -34,17 +34,14 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
 Reference::Reference(std::string program, Judging judging)
     : program_(std::move(program)), judging_(std::move(judging)) {}
 
-std::string Reference::answer(const std::string& text) {
+std::string Reference::answer(const std::string& text, const std::filesystem::path& input) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto known = answers_.find(text);
     if (known != answers_.end()) return known->second;
   }
-  const FreshDir dir("dak-stress");
-  writeFile(dir.path() / "input", text);
   const JudgeLimits& limits = judging_.limits;
-  const SolutionRun run =
-      runSolution(program_, dir.path() / "input", solutionLimits(limits), limits.isolation);
+  const SolutionRun run = runSolution(program_, input, solutionLimits(limits), limits.isolation);
   if (!run.result.succeeded() || !run.output) {
     const std::string error = run.errorOutput.substr(0, run.errorOutput.find('\n'));
     throw ReferenceFailure("the reference " + baseName(program_) + " " +
@@ -60,11 +57,11 @@ std::string Reference::answer(const std::string& text) {
 }
 
 Comparison compare(const std::string& solution, Reference& reference, const std::string& text) {
-  Comparison comparison;
-  comparison.referenceOutput = reference.answer(text);
   const FreshDir dir("dak-stress");
   const std::filesystem::path input = dir.path() / "input";
   writeFile(input, text);
+  Comparison comparison;
+  comparison.referenceOutput = reference.answer(text, input);
   const JudgeLimits& limits = reference.judging().limits;
   const SolutionRun run = runSolution(solution, input, solutionLimits(limits), limits.isolation);
   comparison.solutionOutput = run.output.value_or("");

@@ -2,6 +2,7 @@
 // and the judge's verdict on the solution's answer with the reference's as the answer.
 #pragma once
 
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -34,9 +35,9 @@ class Reference {
   const std::string& program() const { return program_; }
   const Judging& judging() const { return judging_; }
 
-  // The output file it leaves on the input `text`; throws ReferenceFailure when its run
-  // fails or leaves none.
-  std::string answer(const std::string& text);
+  // The output file it leaves on the input `text`, which the file `input` holds; throws
+  // ReferenceFailure when its run fails or leaves none.
+  std::string answer(const std::string& text, const std::filesystem::path& input);
 
  private:
   std::string program_;
