@@ -43,7 +43,8 @@ struct Options {
 };
 
 [[noreturn]] void refuse(const std::string& problem) {
-  std::fprintf(stderr, "strength_bench: %s\nusage: strength_bench [--cores N] [--count K] [--no-mutants]\n",
+  std::fprintf(stderr,
+               "strength_bench: %s\nusage: strength_bench [--cores N] [--count K] [--no-mutants]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -54,13 +55,12 @@ Options parseOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--no-mutants") {
       options.mutants = false;
-    } else if ((arg == "--cores" || arg == "--count") && i + 1 < argc) {
-      const std::string value = argv[++i];
-      if (!dak::jury::decimalOption(value, 1, arg == "--cores" ? 1024 : 1000000000)) {
-        refuse(arg + " needs a positive whole number, not " + value);
-      }
-      if (arg == "--cores") options.cores = static_cast<unsigned>(std::stoul(value));
-      else options.count = value;
+    } else if (arg == "--cores" && i + 1 < argc) {
+      options.cores = static_cast<unsigned>(
+          dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1024));
+    } else if (arg == "--count" && i + 1 < argc) {
+      options.count = std::to_string(
+          dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1000000000));
     } else {
       refuse("unknown argument " + arg);
     }
@@ -73,7 +73,9 @@ Options parseOptions(int argc, char** argv) {
 unsigned keepToCores(unsigned wanted) {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) throw std::runtime_error("sched_getaffinity failed");
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+    throw std::runtime_error("sched_getaffinity failed");
+  }
   const auto available = static_cast<unsigned>(CPU_COUNT(&allowed));
   if (wanted == 0 || wanted >= available) return available;
   cpu_set_t kept;
@@ -85,7 +87,9 @@ unsigned keepToCores(unsigned wanted) {
       ++taken;
     }
   }
-  if (sched_setaffinity(0, sizeof kept, &kept) != 0) throw std::runtime_error("sched_setaffinity failed");
+  if (sched_setaffinity(0, sizeof kept, &kept) != 0) {
+    throw std::runtime_error("sched_setaffinity failed");
+  }
   return wanted;
 }
 
@@ -111,7 +115,9 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.out = dak::jury::readWholeFile(dir.path() / "out").value_or("");
   bool asExpected = false;
-  for (const int code : expected) asExpected = asExpected || (result.exited && result.exitCode == code);
+  for (const int code : expected) {
+    asExpected = asExpected || (result.exited && result.exitCode == code);
+  }
   if (!asExpected) {
     throw std::runtime_error(program + " " + dak::jury::describeEnd(result) + ":\n" + run.out);
   }
@@ -135,7 +141,8 @@ int main(int argc, char** argv) {
     Verdicts::print("measure", "measured", "limit", "verdict");
     Verdicts verdicts;
 
-    const ToolRun stress = runTool(stressPath, {"dak_vector", "--count", options.count, "--jobs", jobs}, {0});
+    const ToolRun stress =
+        runTool(stressPath, {"dak_vector", "--count", options.count, "--jobs", jobs}, {0});
     const double inputs = std::stod(options.count);
     verdicts.info("stress dak_vector, " + options.count + " inputs", stress.seconds, " s");
     verdicts.atLeast("stress inputs per second and core", inputs / stress.seconds / cores,
@@ -143,7 +150,8 @@ int main(int argc, char** argv) {
 
     if (options.mutants) {
       const ToolRun mutants = runTool(mutantsPath, {"--jobs", jobs}, {0, 1});
-      verdicts.atMost("mutants of dak_kq on the package's tests", mutants.seconds, mutantsSeconds, " s");
+      verdicts.atMost("mutants of dak_kq on the package's tests", mutants.seconds, mutantsSeconds,
+                      " s");
       std::printf("%s\n", lastLine(mutants.out).c_str());
     }
     return verdicts.allMet() ? 0 : 1;

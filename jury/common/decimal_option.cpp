@@ -1,6 +1,8 @@
 #include "decimal_option.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace dak::jury {
 
@@ -15,6 +17,18 @@ std::optional<std::uint64_t> decimalOption(const std::string& text, std::uint64_
   const auto [ptr, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc() || ptr != end || value < low || value > high) return std::nullopt;
   return value;
+}
+
+std::uint64_t decimalOptionOrExit(const char* tool, const std::string& option,
+                                  const std::string& text, std::uint64_t low, std::uint64_t high) {
+  const auto value = decimalOption(text, low, high);
+  if (!value) {
+    std::fprintf(stderr, "%s: %s needs a whole number from %llu to %llu, not %s\n", tool,
+                 option.c_str(), static_cast<unsigned long long>(low),
+                 static_cast<unsigned long long>(high), text.c_str());
+    std::exit(2);
+  }
+  return *value;
 }
 
 }  // namespace dak::jury

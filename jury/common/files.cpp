@@ -35,4 +35,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
   return text;
 }
 
+void writeWholeFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
 }  // namespace dak::jury

@@ -40,4 +40,7 @@ class RunDir {
 // The whole of a file, byte for byte, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
+// Writes `text` as the whole of `file`; throws std::runtime_error when it cannot.
+void writeWholeFile(const std::filesystem::path& file, const std::string& text);
+
 }  // namespace dak::jury

@@ -1,7 +1,6 @@
 #include "mutant_build.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -31,13 +30,6 @@ std::vector<std::string> quotedIncludes(const std::string& text) {
     names.push_back(line.substr(open + 1, close - open - 1));
   }
   return names;
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ Build buildProgram(const BuildSettings& settings, const std::vector<SourceFile>&
                    const std::filesystem::path& dir) {
   const std::filesystem::path sources = dir / "sources";
   std::filesystem::create_directories(sources);
-  for (const SourceFile& file : files) writeFile(sources / file.name, file.text);
+  for (const SourceFile& file : files) writeWholeFile(sources / file.name, file.text);
   Build build;
   build.program = dir / "program";
   RunRequest request;

@@ -6,10 +6,10 @@
 // Makes one-change mutants of the source and the headers beside it that it includes,
 // builds each with the package's compiler and flags, judges it on the tests as the judge
 // does (the smallest tests first, up to its first failed test), and compares each survivor
-// with the unmutated program on K random small inputs (1000 unless --count says). --line keeps the mutants of the lines
-// named, --list only lists the mutants. Exit status 0 when no survivor shows a difference,
-// 1 when one does (a gap in the tests, shown with its smallest input), 2 when the analysis
-// could not be made.
+// with the unmutated program on K random small inputs (1000 unless --count says). --line
+// keeps the mutants of the lines named, --list only lists the mutants. Exit status 0 when
+// no survivor shows a difference, 1 when one does (a gap in the tests, shown with its
+// smallest input), 2 when the analysis could not be made.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,12 +51,7 @@ struct Options {
 
 std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t low,
                      std::uint64_t high) {
-  const auto value = decimalOption(text, low, high);
-  if (!value) {
-    refuse(option + " needs a whole number from " + std::to_string(low) + " to " +
-           std::to_string(high) + ", not " + text);
-  }
-  return *value;
+  return decimalOptionOrExit("mutants", option, text, low, high);
 }
 
 Options parseOptions(int argc, char** argv) {

@@ -1,7 +1,6 @@
 #include "differential.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "files.h"
 #include "solution_run.h"
@@ -20,13 +19,6 @@ bool isSpace(char c) {
 
 std::string baseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
-}
-
-void writeFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace
@@ -59,7 +51,7 @@ std::string Reference::answer(const std::string& text, const std::filesystem::pa
 Comparison compare(const std::string& solution, Reference& reference, const std::string& text) {
   const FreshDir dir("dak-stress");
   const std::filesystem::path input = dir.path() / "input";
-  writeFile(input, text);
+  writeWholeFile(input, text);
   Comparison comparison;
   comparison.referenceOutput = reference.answer(text, input);
   const JudgeLimits& limits = reference.judging().limits;
@@ -73,7 +65,7 @@ Comparison compare(const std::string& solution, Reference& reference, const std:
   }
   // Anything else is the judge's to decide, with the reference's output as the answer.
   const std::filesystem::path answer = dir.path() / "answer";
-  writeFile(answer, comparison.referenceOutput);
+  writeWholeFile(answer, comparison.referenceOutput);
   const TestRun judged = judgeTest(solution, reference.judging().checker, input, answer, limits);
   if (judged.verdict == Verdict::CheckFailed) {
     throw std::runtime_error("the checker failed on the answer of the reference " +

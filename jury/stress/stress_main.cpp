@@ -5,10 +5,10 @@
 //          [--memory-limit MIB] [--out FILE]
 //
 // SOLUTION and PROGRAM are paths, or the bare names of the package's own solutions
-// (dak_vector, dak_kq, ...). Every run is the judge's: its runner, its limits, its checker. The same seed gives the
-// same inputs. Exit status 0 when none of the K inputs shows a difference, 1 when one
-// does (printed shrunk, with both answers, and with --out written as a test file), 2 when
-// the comparison could not be made.
+// (dak_vector, dak_kq, ...). Every run is the judge's: its runner, its limits, its
+// checker. The same seed gives the same inputs. Exit status 0 when none of the K inputs
+// shows a difference, 1 when one does (printed shrunk, with both answers, and with --out
+// written as a test file), 2 when the comparison could not be made.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,13 +17,13 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "decimal_option.h"
 #include "differential.h"
+#include "files.h"
 #include "isolation.h"
 #include "judge_defaults.h"
 #include "problem_limits.h"
@@ -50,12 +50,7 @@ struct Options {
 
 std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t low,
                      std::uint64_t high) {
-  const auto value = decimalOption(text, low, high);
-  if (!value) {
-    refuse(option + " needs a whole number from " + std::to_string(low) + " to " +
-           std::to_string(high) + ", not " + text);
-  }
-  return *value;
+  return decimalOptionOrExit("stress", option, text, low, high);
 }
 
 // A bare name of one of the package's solutions is that solution's program; anything
@@ -117,12 +112,7 @@ Options parseOptions(int argc, char** argv) {
 void writeTest(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::path part = file;
   part += ".part";
-  {
-    std::ofstream out(part, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + part.string());
-  }
+  writeWholeFile(part, text);
   std::filesystem::rename(part, file);
 }
 
