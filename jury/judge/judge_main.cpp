@@ -2,10 +2,11 @@
 // prints one table row per solution with its verdicts by group and the valuer's points.
 //
 //   judge [--tests DIR] [--valuer PATH] [--checker PATH] [--expected FILE]
-//         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [SOLUTION...]
+//         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [--report FILE]
+//         [SOLUTION...]
 //
 // The defaults are the package's own programs, tests, declarations and the limits of its
-// serve.cfg. --memory-limit 0 runs without a memory limit (a sanitized build's programs
+// serve.cfg. --report FILE also writes the report as a web page after the table. --memory-limit 0 runs without a memory limit (a sanitized build's programs
 // cannot start under one).
 // Without solutions it judges the package's six. Exit status 0 when every declared
 // solution scored as declared and the time limit kept its margins, 1 when not (each
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -31,6 +33,9 @@
 #include "judging.h"
 #include "outcome.h"
 #include "report.h"
+#include "report_file.h"
+#include "report_page.h"
+#include "test_facts.h"
 #include "files.h"
 #include "sandbox.h"
 #include "test_plan.h"
@@ -51,13 +56,14 @@ struct Options {
   JudgeLimits limits{defaults::timeLimit, defaults::memoryBytes};
   unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
   std::vector<std::string> solutions;
+  std::filesystem::path report;  // empty: no page
 };
 
 [[noreturn]] void usage(const std::string& problem) {
   std::fprintf(stderr,
                "judge: %s\nusage: judge [--tests DIR] [--valuer PATH] [--checker PATH] "
                "[--expected FILE] [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] "
-               "[SOLUTION...]\n",
+               "[--report FILE] [SOLUTION...]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -82,6 +88,10 @@ Options parseOptions(int argc, char** argv) {
       else if (arg == "--valuer") options.valuer = value;
       else if (arg == "--checker") options.checker = value;
       else if (arg == "--expected") options.expected = value;
+      else if (arg == "--report") {
+        options.report = value;
+        if (options.report.empty()) usage("--report needs a file name");
+      }
       else if (arg == "--time-limit") options.limits.timeLimit = number(arg, value, false);
       else if (arg == "--memory-limit") {
         options.limits.memoryBytes = static_cast<long long>(number(arg, value, true) * 1024 * 1024);
@@ -182,6 +192,21 @@ std::vector<std::vector<TestRun>> runAll(const Options& options, const TestPlan&
   return runs;
 }
 
+// printf's formatting into a string, for the lines that go both to the table and the page.
+[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  text.pop_back();
+  return text;
+}
+
 std::string baseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
@@ -202,6 +227,7 @@ void requireTests(const std::filesystem::path& dir, const TestPlan& plan) {
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
   try {
+    if (!options.report.empty()) checkReportWritable(options.report);
     const TestPlan& plan = testPlan();
     requireTests(options.tests, plan);
     const std::vector<Declaration> declarations =
@@ -211,10 +237,12 @@ int main(int argc, char** argv) {
                                    ? std::to_string(options.limits.memoryBytes >> 20) + " MiB"
                                    : std::string("no limit");
     const RunLimits run = solutionLimits(options.limits);
-    std::printf("time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
-                "after %.0f s of real time; memory %s; %d tests; %u jobs\n",
-                timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
-                memory.c_str(), plan.testCount, options.jobs);
+    const std::string heading = formatted(
+        "time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
+        "after %.0f s of real time; memory %s; %d tests; %u jobs\n",
+        timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds, memory.c_str(),
+        plan.testCount, options.jobs);
+    std::fputs(heading.c_str(), stdout);
     std::fflush(stdout);
 
     const auto runs = runAll(options, plan);
@@ -225,7 +253,7 @@ int main(int argc, char** argv) {
     double quickestTl = 0;
     std::string quickestTlAt;
     for (std::size_t s = 0; s < options.solutions.size(); ++s) {
-      Row row{summarise(baseName(options.solutions[s]), runs[s], plan), "not declared"};
+      Row row{summarise(baseName(options.solutions[s]), runs[s], plan), "not declared", {}};
       SolutionOutcome& o = row.outcome;
       o.valuerTotal = askValuer(options.valuer, runs[s]);
       if (o.valuerTotal != o.groupTotal) {
@@ -235,6 +263,7 @@ int main(int argc, char** argv) {
       if (const Declaration* declared = findDeclaration(declarations, o.name)) {
         const auto found = differences(o, *declared);
         row.comparison = found.empty() ? "as declared" : "DIFFERS";
+        row.differences = found;
         problems.insert(problems.end(), found.begin(), found.end());
         // The margins hold for the solutions the time limit was chosen by.
         if (o.slowestOkTest != 0 && o.slowestOk >= slowestOk) {
@@ -250,26 +279,34 @@ int main(int argc, char** argv) {
     }
 
     std::fputs(formatTable(rows, plan, timeLimit).c_str(), stdout);
-    std::printf("margins over the declared solutions:\n");
+    std::string closing = "margins over the declared solutions:\n";
     const bool okHeld = slowestOk < acceptedShare * timeLimit;
-    std::printf("  slowest accepted run   %.3f s = %.2fx the time limit (%s), must stay below %.2fx: %s\n",
-                slowestOk, slowestOk / timeLimit, slowestOkAt.c_str(), acceptedShare,
-                okHeld ? "held" : "BROKEN");
+    closing += formatted("  slowest accepted run   %.3f s = %.2fx the time limit (%s), must stay below %.2fx: %s\n",
+                         slowestOk, slowestOk / timeLimit, slowestOkAt.c_str(), acceptedShare,
+                         okHeld ? "held" : "BROKEN");
     if (!okHeld) problems.push_back("an accepted run took half the time limit or more");
     if (quickestTlAt.empty()) {
-      std::printf("  no run ran out of time\n");
+      closing += "  no run ran out of time\n";
     } else {
       const bool tlHeld = quickestTl >= hardLimitFactor * timeLimit;
-      std::printf("  quickest time-limit run %.3f s = %.2fx the time limit (%s), must reach %.2fx: %s\n",
-                  quickestTl, quickestTl / timeLimit, quickestTlAt.c_str(), hardLimitFactor,
-                  tlHeld ? "held" : "BROKEN");
+      closing += formatted("  quickest time-limit run %.3f s = %.2fx the time limit (%s), must reach %.2fx: %s\n",
+                           quickestTl, quickestTl / timeLimit, quickestTlAt.c_str(), hardLimitFactor,
+                           tlHeld ? "held" : "BROKEN");
       if (!tlHeld) problems.push_back("a time-limit run ended before the hard limit");
     }
-    for (const std::string& problem : problems) std::printf("DIFFERS: %s\n", problem.c_str());
+    for (const std::string& problem : problems) closing += "DIFFERS: " + problem + "\n";
     if (problems.empty()) {
-      std::printf("every declared solution scored as declared\n");
+      closing += "every declared solution scored as declared\n";
     } else {
-      std::printf("%zu differences\n", problems.size());
+      closing += formatted("%zu differences\n", problems.size());
+    }
+    std::fputs(closing.c_str(), stdout);
+    if (!options.report.empty()) {
+      writeReport(options.report,
+                  reportPage({heading, rows, readTestFacts(options.tests, plan), timeLimit,
+                              acceptedShare, closing},
+                             plan));
+      std::printf("report: %s\n", options.report.c_str());
     }
     return problems.empty() ? 0 : 1;
   } catch (const std::exception& error) {
