@@ -101,9 +101,10 @@ std::string matrixHead(const TestPlan& plan, const MatrixPart& part) {
     const std::string points = std::to_string(group.points) + " points";
     groups += "<th class=\"group group-start" + std::string(group.dependent ? " dependent" : "") +
               "\" colspan=\"" + std::to_string(group.last - group.first + 1) + "\"" +
-              attribute("data-group", std::to_string(group.number)) +
-              attribute("data-points", std::to_string(group.points)) +
-              attribute("data-dependent", group.dependent ? "yes" : "no") +
+              (part.primary ? attribute("data-group", std::to_string(group.number)) +
+                                  attribute("data-points", std::to_string(group.points)) +
+                                  attribute("data-dependent", group.dependent ? "yes" : "no")
+                            : std::string()) +
               attribute("title", std::string("tests ") + std::to_string(group.first) + "–" +
                                      std::to_string(group.last) + ": " + group.about) +
               ">group " + std::to_string(group.number) + "<br>" + points +
