@@ -51,15 +51,6 @@ std::string seconds(double value) {
   return value < 0.1 ? number(value * 1000) + " ms" : number(value) + " s";
 }
 
-// The smallest of 1, 2 and 5 times a power of ten that is at least `value`.
-double roundedUp(double value) {
-  const double decade = std::pow(10.0, std::floor(std::log10(value)));
-  for (const double step : {1.0, 2.0, 5.0}) {
-    if (step * decade >= value * (1 - 1e-9)) return step * decade;
-  }
-  return 10 * decade;
-}
-
 std::string powerOfTen(int exponent) {
   if (exponent <= 3) return number(std::pow(10.0, exponent));
   static constexpr std::array<const char*, 10> superscripts{"⁰", "¹", "²", "³", "⁴",
@@ -89,9 +80,16 @@ std::string axes(const LogAxis& xAxis, const LogAxis& yAxis) {
     svg += line(x, plotTop, x, plotBottom, "class=\"grid\"");
     svg += text(x, plotBottom + 16, powerOfTen(exponent), "class=\"tick\" text-anchor=\"middle\"");
   }
+  // Every power of ten, and 2 and 5 times the last one where they fit.
   std::vector<double> ticks;
-  for (double tick = yAxis.low; tick < yAxis.high * (1 - 1e-9); tick *= 10) ticks.push_back(tick);
-  ticks.push_back(yAxis.high);
+  double decade = yAxis.low;
+  for (double tick = yAxis.low; tick <= yAxis.high * (1 + 1e-9); tick *= 10) {
+    ticks.push_back(tick);
+    decade = tick;
+  }
+  for (const double step : {2.0, 5.0}) {
+    if (step * decade <= yAxis.high) ticks.push_back(step * decade);
+  }
   for (const double tick : ticks) {
     const double y = yAxis.at(tick);
     svg += line(plotLeft, y, plotRight, y, "class=\"grid\"");
@@ -203,7 +201,8 @@ std::string timeChart(const std::vector<Row>& rows, const std::vector<TestFacts>
   }
   const LogAxis xAxis{1, std::max(10.0, std::pow(10.0, std::ceil(std::log10(static_cast<double>(largestN))))),
                       plotLeft + 10, plotRight - 10};
-  const LogAxis yAxis{fastestShown, std::max(10 * fastestShown, roundedUp(slowest)), plotBottom,
+  // Some room above the slowest run, so that the crosses at the hard limit stay in sight.
+  const LogAxis yAxis{fastestShown, std::max(10 * fastestShown, 1.15 * slowest), plotBottom,
                       plotTop};
 
   std::string svg = "<svg class=\"time-chart\" viewBox=\"0 0 " + number(chartWidth) + " " +
