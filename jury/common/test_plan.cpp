@@ -6,6 +6,7 @@
 
 #include "problem_limits.h"
 #include "problem_test_set.h"
+#include "serve_cfg.h"
 
 namespace dak::jury {
 namespace {
@@ -76,8 +77,7 @@ const Group& groupOf(int test) {
   throw std::out_of_range("no group holds test " + std::to_string(test));
 }
 
-// The patterns come from the package's serve.cfg, read when the build is configured.
-std::string inputName(int test) { return numbered(test, DAK_TEST_PAT); }
-std::string answerName(int test) { return numbered(test, DAK_CORR_PAT); }
+std::string inputName(int test) { return numbered(test, serve::testPattern); }
+std::string answerName(int test) { return numbered(test, serve::answerPattern); }
 
 }  // namespace dak::jury

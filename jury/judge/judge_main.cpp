@@ -2,26 +2,27 @@
 // prints one table row per solution with its verdicts by group and the valuer's points.
 //
 //   judge [--tests DIR] [--valuer PATH] [--checker PATH] [--expected FILE]
-//         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [--report FILE]
-//         [SOLUTION...]
+//         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [--no-isolation]
+//         [--report FILE] [SOLUTION...]
 //
 // The defaults are the package's own programs, tests, declarations and the limits of its
-// serve.cfg. --report FILE also writes the report as a web page after the table. --memory-limit 0 runs without a memory limit (a sanitized build's programs
-// cannot start under one).
+// serve.cfg. --memory-limit 0 runs without a memory limit (a sanitized build's programs
+// cannot start under one). Every run of a solution is isolated as the contest system
+// isolates a submission; --no-isolation runs them as plain child processes instead.
+// --report FILE also writes the report as one web page after the table.
 // Without solutions it judges the package's six. Exit status 0 when every declared
 // solution scored as declared and the time limit kept its margins, 1 when not (each
 // difference is named), 2 when the judging itself could not be done.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -29,24 +30,22 @@
 #include <vector>
 
 #include "declarations.h"
+#include "isolation.h"
 #include "judge_defaults.h"
 #include "judging.h"
+#include "margins.h"
 #include "outcome.h"
 #include "report.h"
 #include "report_file.h"
 #include "report_page.h"
-#include "test_facts.h"
-#include "files.h"
 #include "sandbox.h"
+#include "test_facts.h"
 #include "test_plan.h"
+#include "valuer_call.h"
 
 namespace {
 
 using namespace dak::jury;
-
-// An accepted run must leave the limit at least twice its time; a run that runs out of it
-// must still be running at the hard limit.
-constexpr double acceptedShare = 0.5;
 
 struct Options {
   std::filesystem::path tests = defaults::testsDir;
@@ -63,7 +62,7 @@ struct Options {
   std::fprintf(stderr,
                "judge: %s\nusage: judge [--tests DIR] [--valuer PATH] [--checker PATH] "
                "[--expected FILE] [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] "
-               "[--report FILE] [SOLUTION...]\n",
+               "[--no-isolation] [--report FILE] [SOLUTION...]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -72,7 +71,8 @@ double number(const std::string& option, const char* text, bool zeroAllowed) {
   char* end = nullptr;
   const double value = std::strtod(text, &end);
   if (*text == '\0' || *end != '\0' || !(value > 0 || (zeroAllowed && value == 0)) || value > 1e6) {
-    usage(option + " needs a positive number, not " + text);
+    usage(option + (zeroAllowed ? " needs a number of 0 or more" : " needs a positive number") +
+          ", not " + text);
   }
   return value;
 }
@@ -81,7 +81,9 @@ Options parseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+    if (arg == "--no-isolation") {
+      options.limits.isolation = Isolation::None;
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       if (i + 1 == argc) usage(arg + " needs a value");
       const char* value = argv[++i];
       if (arg == "--tests") options.tests = value;
@@ -112,33 +114,14 @@ Options parseOptions(int argc, char** argv) {
   if (options.valuer.empty()) usage("no valuer: name one with --valuer");
   for (const std::string& program : options.solutions) {
     if (access(program.c_str(), X_OK) != 0) usage("not an executable program: " + program);
+    if (options.limits.isolation == Isolation::Isolated) {
+      if (const auto why = unrunnable(program)) usage(*why);
+    }
   }
   for (const std::string& program : {options.valuer, options.checker}) {
     if (access(program.c_str(), X_OK) != 0) usage("not an executable program: " + program);
   }
   return options;
-}
-
-// The valuer's points for these runs; throws when it does not answer with a number.
-int askValuer(const std::string& valuer, const std::vector<TestRun>& runs) {
-  const FreshDir dir("dak-valuer");
-  {
-    std::ofstream(dir.path() / "verdicts") << valuerInput(runs);
-  }
-  RunRequest request;
-  request.program = valuer;
-  request.workDir = dir.path();
-  request.stdinPath = dir.path() / "verdicts";
-  request.stdoutPath = dir.path() / "points";
-  request.limits = {10, 20, 0, 1 << 20};
-  const RunResult result = runLimited(request);
-  const std::string points = dak::jury::readWholeFile(dir.path() / "points").value_or("");
-  char* end = nullptr;
-  const long value = std::strtol(points.c_str(), &end, 10);
-  if (!result.succeeded() || points.empty() || *end != '\0') {
-    throw std::runtime_error("the valuer did not answer with its points: \"" + points + "\"");
-  }
-  return static_cast<int>(value);
 }
 
 struct Task {
@@ -192,21 +175,6 @@ std::vector<std::vector<TestRun>> runAll(const Options& options, const TestPlan&
   return runs;
 }
 
-// printf's formatting into a string, for the lines that go both to the table and the page.
-[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, again);
-  va_end(again);
-  text.pop_back();
-  return text;
-}
-
 std::string baseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
@@ -222,36 +190,53 @@ void requireTests(const std::filesystem::path& dir, const TestPlan& plan) {
   }
 }
 
+// The limits, the runs' isolation and the machine's share of the work, as one line.
+std::string headingLine(const Options& options, const TestPlan& plan) {
+  const JudgeLimits& limits = options.limits;
+  const std::string memory = limits.memoryBytes > 0
+                                 ? std::to_string(limits.memoryBytes >> 20) + " MiB"
+                                 : std::string("no limit");
+  const std::string isolation =
+      limits.isolation == Isolation::Isolated
+          ? "isolated runs; memory by address space, ML when a retry with 4x succeeds or "
+            "exceeds the limit"
+          : "runs NOT isolated (--no-isolation)";
+  const RunLimits run = solutionLimits(limits);
+  std::array<char, 512> line{};
+  std::snprintf(line.data(), line.size(),
+                "time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
+                "after %.0f s of real time; memory %s; %d tests; %u jobs; %s\n",
+                limits.timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
+                memory.c_str(), plan.testCount, options.jobs, isolation.c_str());
+  return line.data();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
+  if (options.limits.isolation == Isolation::Isolated) {
+    if (const auto why = isolationUnavailable()) {
+      std::fprintf(stderr,
+                   "judge: cannot isolate the runs (%s); run as root or where user namespaces "
+                   "are allowed, or pass --no-isolation\n",
+                   why->c_str());
+      return 2;
+    }
+  }
   try {
     if (!options.report.empty()) checkReportWritable(options.report);
     const TestPlan& plan = testPlan();
     requireTests(options.tests, plan);
     const std::vector<Declaration> declarations =
         readDeclarations(options.expected, plan.groups.size());
-    const double timeLimit = options.limits.timeLimit;
-    const std::string memory = options.limits.memoryBytes > 0
-                                   ? std::to_string(options.limits.memoryBytes >> 20) + " MiB"
-                                   : std::string("no limit");
-    const RunLimits run = solutionLimits(options.limits);
-    const std::string heading = formatted(
-        "time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
-        "after %.0f s of real time; memory %s; %d tests; %u jobs\n",
-        timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds, memory.c_str(),
-        plan.testCount, options.jobs);
+    const std::string heading = headingLine(options, plan);
     std::fputs(heading.c_str(), stdout);
     std::fflush(stdout);
 
     const auto runs = runAll(options, plan);
     std::vector<Row> rows;
     std::vector<std::string> problems;
-    double slowestOk = 0;
-    std::string slowestOkAt = "none";
-    double quickestTl = 0;
-    std::string quickestTlAt;
     for (std::size_t s = 0; s < options.solutions.size(); ++s) {
       Row row{summarise(baseName(options.solutions[s]), runs[s], plan), "not declared", {}};
       SolutionOutcome& o = row.outcome;
@@ -265,46 +250,29 @@ int main(int argc, char** argv) {
         row.comparison = found.empty() ? "as declared" : "DIFFERS";
         row.differences = found;
         problems.insert(problems.end(), found.begin(), found.end());
-        // The margins hold for the solutions the time limit was chosen by.
-        if (o.slowestOkTest != 0 && o.slowestOk >= slowestOk) {
-          slowestOk = o.slowestOk;
-          slowestOkAt = o.name + ", test " + inputName(o.slowestOkTest);
-        }
-        if (o.quickestTimeLimitTest != 0 && (quickestTlAt.empty() || o.quickestTimeLimit < quickestTl)) {
-          quickestTl = o.quickestTimeLimit;
-          quickestTlAt = o.name + ", test " + inputName(o.quickestTimeLimitTest);
-        }
       }
       rows.push_back(row);
     }
+    // The margins hold for the solutions the time limit was chosen by.
+    std::vector<const SolutionOutcome*> declared;
+    for (const Row& row : rows) {
+      if (row.comparison != "not declared") declared.push_back(&row.outcome);
+    }
+    const Margins margins = measureMargins(declared, options.limits.timeLimit);
+    const auto marginsBroken = marginProblems(margins);
+    problems.insert(problems.end(), marginsBroken.begin(), marginsBroken.end());
 
-    std::fputs(formatTable(rows, plan, timeLimit).c_str(), stdout);
-    std::string closing = "margins over the declared solutions:\n";
-    const bool okHeld = slowestOk < acceptedShare * timeLimit;
-    closing += formatted("  slowest accepted run   %.3f s = %.2fx the time limit (%s), must stay below %.2fx: %s\n",
-                         slowestOk, slowestOk / timeLimit, slowestOkAt.c_str(), acceptedShare,
-                         okHeld ? "held" : "BROKEN");
-    if (!okHeld) problems.push_back("an accepted run took half the time limit or more");
-    if (quickestTlAt.empty()) {
-      closing += "  no run ran out of time\n";
-    } else {
-      const bool tlHeld = quickestTl >= hardLimitFactor * timeLimit;
-      closing += formatted("  quickest time-limit run %.3f s = %.2fx the time limit (%s), must reach %.2fx: %s\n",
-                           quickestTl, quickestTl / timeLimit, quickestTlAt.c_str(), hardLimitFactor,
-                           tlHeld ? "held" : "BROKEN");
-      if (!tlHeld) problems.push_back("a time-limit run ended before the hard limit");
-    }
+    std::fputs(formatTable(rows, plan, options.limits.timeLimit).c_str(), stdout);
+    // What follows the table goes to the page as well.
+    std::string closing = formatMargins(margins, solutionLimits(options.limits).wallSeconds);
     for (const std::string& problem : problems) closing += "DIFFERS: " + problem + "\n";
-    if (problems.empty()) {
-      closing += "every declared solution scored as declared\n";
-    } else {
-      closing += formatted("%zu differences\n", problems.size());
-    }
+    closing += problems.empty() ? std::string("every declared solution scored as declared\n")
+                                : std::to_string(problems.size()) + " differences\n";
     std::fputs(closing.c_str(), stdout);
     if (!options.report.empty()) {
       writeReport(options.report,
-                  reportPage({heading, rows, readTestFacts(options.tests, plan), timeLimit,
-                              acceptedShare, closing},
+                  reportPage({heading, rows, readTestFacts(options.tests, plan),
+                              options.limits.timeLimit, acceptedShare, closing},
                              plan));
       std::printf("report: %s\n", options.report.c_str());
     }
