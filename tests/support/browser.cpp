@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 
 #include "chromium.h"
 #include "program_run.h"
@@ -37,6 +40,29 @@ std::vector<std::string> pageRequests(const std::string& log) {
   return requests;
 }
 
+// A fresh profile directory for one browser run, removed after it: the browser never
+// writes into the home directory, and renderings in parallel never share one.
+struct BrowserProfile {
+  std::filesystem::path path;
+
+  BrowserProfile() {
+    std::filesystem::create_directories(generated::chromiumProfiles);
+    std::string pattern =
+        (std::filesystem::path(generated::chromiumProfiles) / "profile-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a browser profile in " +
+                               std::string(generated::chromiumProfiles));
+    }
+    path = pattern;
+  }
+  ~BrowserProfile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  BrowserProfile(const BrowserProfile&) = delete;
+  BrowserProfile& operator=(const BrowserProfile&) = delete;
+};
+
 }  // namespace
 
 std::string chromium() {
@@ -46,8 +72,9 @@ std::string chromium() {
 
 RenderedPage renderPage(const std::filesystem::path& page) {
   const ScratchDir dir;
+  const BrowserProfile profile;
   std::vector<std::string> args = generated::chromiumFlags;
-  args.push_back("--user-data-dir=" + (dir.path() / "profile").string());
+  args.push_back("--user-data-dir=" + profile.path.string());
   args.push_back("--log-net-log=" + (dir.path() / "requests.json").string());
   args.push_back("--dump-dom");
   args.push_back("file://" + std::filesystem::absolute(page).string());
