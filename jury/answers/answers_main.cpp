@@ -1,12 +1,13 @@
-// answers: runs the reference solution on every test of a directory and writes its
-// answers beside them, named as the contest system expects them.
-// Usage: answers REFERENCE DIR
+// answers: runs the reference solution on the tests of a directory and writes its answers
+// beside them, named as the contest system expects them.
+// Usage: answers REFERENCE DIR [TEST...] (every test of the plan when none is named).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "solution_run.h"
 #include "test_plan.h"
@@ -35,12 +36,20 @@ void makeAnswer(const std::string& reference, const std::filesystem::path& dir, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: answers REFERENCE DIR\n", stderr);
+  if (argc < 3) {
+    std::fputs("usage: answers REFERENCE DIR [TEST...]\n", stderr);
     return 2;
   }
   try {
-    for (int test = 1; test <= dak::jury::testPlan().testCount; ++test) {
+    const int testCount = dak::jury::testPlan().testCount;
+    std::vector<int> tests;
+    for (int i = 3; i < argc; ++i) {
+      tests.push_back(dak::jury::parseTestNumber(argv[i]));
+    }
+    if (tests.empty()) {
+      for (int test = 1; test <= testCount; ++test) tests.push_back(test);
+    }
+    for (const int test : tests) {
       makeAnswer(argv[1], argv[2], test);
     }
   } catch (const std::exception& error) {
