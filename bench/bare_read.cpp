@@ -11,11 +11,11 @@
 int main() {
   bindFiles();
   readInts(N, C, K);
-  int checksum = wrapAdd(wrapAdd(N, C), K);
+  int checksum = wrappingAdd(wrappingAdd(N, C), K);
   for (int i = 0; i < N; ++i) {
     int a = -1, b = -1;
     readInts(a, b);
-    checksum = wrapAdd(checksum, a ^ b);
+    checksum = wrappingAdd(checksum, a ^ b);
   }
   std::printf("%d\n", checksum);
   return 0;

@@ -5,11 +5,14 @@
 // Makes a maximal test and two smaller ones, reads each test once with dak_bare_read to
 // bring it into the page cache, then runs each program once per test in a fresh
 // directory, and prints wall times and peak memory with the ratios that the limits are
-// set on: the reference and the growable-array solution against a program that only reads
-// the same test the same way, and the quadratic solution at N against 2N. Exit status 0
-// when every limit is met, 1 when one is missed, 2 when a run could not be made. With
-// --runs R every program runs R times per test and the table shows the median wall time
-// and the largest peak memory, for a second look at a figure near its limit.
+// set on: the reference and the growable-array solution against a plain contestant's
+// program on the same test, and the quadratic solution at N against 2N. The ratios to a
+// program that only reads the test as the solutions do are shown as well. Then it tells
+// what isolating a run costs: whole runs on a one-item test, isolated and plain, and the
+// reference's CPU time on the maximal test both ways. Exit status 0 when every limit is
+// met, 1 when one is missed, 2 when a run could not be made. With --runs R every program
+// runs R times per test and the table shows the median wall time and the largest peak
+// memory, for a second look at a figure near its limit.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "problem.h"
 #include "files.h"
+#include "isolation_cost.h"
+#include "median.h"
+#include "problem.h"
 #include "sandbox.h"
 #include "solution_run.h"
+#include "verdicts.h"
 
 namespace {
 
@@ -30,17 +36,25 @@ namespace fs = std::filesystem;
 using dak::jury::FreshDir;
 using dak::jury::RunDir;
 using dak::jury::RunResult;
+using dak::bench::Verdicts;
 
-const double referenceTimeRatioLimit = 1.10;
+// The reference is as fast as what any contestant writes; the growable array may cost a
+// little more.
+const double referenceTimeRatioLimit = 1.03;
 const long long referencePeakRssLimitBytes = 8LL << 20;
-const double vectorTimeRatioLimit = 1.20;
+const double vectorTimeRatioLimit = 1.08;
 const double slowTimeRatioLimit = 3.5;
+// A whole isolated run of a solution on a small test, so that isolation keeps a judging
+// of 54 tests quick.
+const double isolatedRunLimitSeconds = 0.005;
+const int isolationRuns = 200;
 // Measured on the development machine: dak_kq_slow takes about a second at this N.
 const int defaultSlowN = 52000;
 
 // The programs, as the build placed them.
 const std::string makerPath = DAK_MAKE_MAX_TEST_PATH;
 const std::string bareReadPath = DAK_BARE_READ_PATH;
+const std::string contestantPath = DAK_CONTESTANT_PATH;
 const std::string referencePath = DAK_KQ_PATH;
 const std::string vectorPath = DAK_VECTOR_PATH;
 const std::string slowPath = DAK_KQ_SLOW_PATH;
@@ -67,9 +81,7 @@ struct Series {
     for (const auto& run : runs) {
       times.push_back(run.wallSeconds);
     }
-    std::sort(times.begin(), times.end());
-    const std::size_t middle = times.size() / 2;
-    return times.size() % 2 != 0 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    return dak::bench::median(times);
   }
   long long peakResidentBytes() const {
     long long peak = 0;
@@ -80,8 +92,6 @@ struct Series {
   }
 };
 
-// Runs `path` with `args` in the work directory of `dir`, without limits; its standard
-// error goes beside, for the report of a failed run. Throws unless it exits with status 0.
 // Runs `path` with `args` in the work directory of `dir`, without limits; its standard
 // error goes beside, for the report of a failed run. Throws unless it exits with status 0.
 RunResult runIn(const RunDir& dir, const std::string& name, const std::string& path,
@@ -97,6 +107,16 @@ RunResult runIn(const RunDir& dir, const std::string& name, const std::string& p
                              readFile(request.stderrPath));
   }
   return result;
+}
+
+// The one-item test on which a run costs little more than starting the program.
+fs::path makeSmallTest(const FreshDir& tests) {
+  const fs::path test = tests.path() / "test-1.in";
+  std::FILE* file = std::fopen(test.c_str(), "w");
+  if (file == nullptr || std::fputs("1 1 1\n0 1\n", file) < 0 || std::fclose(file) != 0) {
+    throw std::runtime_error("cannot write " + test.string());
+  }
+  return test;
 }
 
 fs::path makeTest(const FreshDir& tests, int n) {
@@ -141,44 +161,6 @@ void measure(std::vector<Series>& group, int rounds) {
                 trimmed(series.answer).c_str());
   }
 }
-
-// A figure such as "1.125" or "6.672 MiB".
-std::string figure(double value, const char* unit) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f%s", value, unit);
-  return text;
-}
-
-class Verdicts {
- public:
-  void atMost(const std::string& what, double measured, double limit, const char* unit) {
-    report(what, figure(measured, unit), "<= " + figure(limit, unit), measured <= limit);
-  }
-  void atLeast(const std::string& what, double measured, double limit, const char* unit) {
-    report(what, figure(measured, unit), ">= " + figure(limit, unit), measured >= limit);
-  }
-  void agree(const std::string& what, bool agreed) {
-    report(what, agreed ? "yes" : "no", "yes", agreed);
-  }
-  void info(const std::string& what, double measured, const char* unit) {
-    print(what, figure(measured, unit), "none", "reported");
-  }
-  bool allMet() const { return allMet_; }
-
-  static void print(const std::string& what, const std::string& measured,
-                    const std::string& limit, const char* verdict) {
-    std::printf("%-36s %12s   %-14s %s\n", what.c_str(), measured.c_str(), limit.c_str(),
-                verdict);
-  }
-
- private:
-  void report(const std::string& what, const std::string& measured, const std::string& limit,
-              bool met) {
-    print(what, measured, limit, met ? "met" : "MISSED");
-    allMet_ = allMet_ && met;
-  }
-  bool allMet_ = true;
-};
 
 struct Options {
   int slowN = defaultSlowN;
@@ -240,12 +222,14 @@ int benchmark(const Options& options) {
 
   runOn("dak_bare_read", bareReadPath, maxTest);  // warm-up, not measured
   std::vector<Series> full{{"dak_bare_read", bareReadPath, maxTest, nmax, {}, {}},
+                           {"dak_contestant", contestantPath, maxTest, nmax, {}, {}},
                            {"dak_kq", referencePath, maxTest, nmax, {}, {}},
                            {"dak_vector", vectorPath, maxTest, nmax, {}, {}}};
   measure(full, runs);
   const Series& bare = full[0];
-  const Series& reference = full[1];
-  const Series& vectorRuns = full[2];
+  const Series& peer = full[1];
+  const Series& reference = full[2];
+  const Series& vectorRuns = full[3];
 
   std::vector<Series> slow;
   for (std::size_t i = 0; i < slowTests.size(); ++i) {
@@ -255,24 +239,41 @@ int benchmark(const Options& options) {
   }
   measure(slow, runs);
 
+  std::printf("\nisolation: %d whole runs of dak_kq on a one-item test and %d on the maximal "
+              "test, isolated and plain in turns\n", isolationRuns, runs);
+  const dak::bench::IsolationCost isolation = dak::bench::measureIsolation(
+      referencePath, makeSmallTest(tests), isolationRuns, maxTest, runs);
+
   std::printf("\n");
   Verdicts::print("measure", "measured", "limit", "verdict");
   Verdicts verdicts;
-  const double bareSeconds = bare.seconds();
-  verdicts.atMost("dak_kq time / dak_bare_read time", reference.seconds() / bareSeconds,
+  const double peerSeconds = peer.seconds();
+  verdicts.atMost("dak_kq time / dak_contestant time", reference.seconds() / peerSeconds,
                   referenceTimeRatioLimit, "");
   verdicts.atMost("dak_kq peak RSS", mebibytes(reference.peakResidentBytes()),
                   mebibytes(referencePeakRssLimitBytes), " MiB");
-  verdicts.atMost("dak_vector time / dak_bare_read time", vectorRuns.seconds() / bareSeconds,
+  verdicts.atMost("dak_vector time / dak_contestant time", vectorRuns.seconds() / peerSeconds,
                   vectorTimeRatioLimit, "");
   verdicts.info("dak_vector peak RSS", mebibytes(vectorRuns.peakResidentBytes()), " MiB");
   verdicts.agree("dak_vector answer = dak_kq answer",
                  trimmed(vectorRuns.answer) == trimmed(reference.answer));
+  verdicts.agree("dak_contestant answer = dak_kq answer", peer.answer == reference.answer);
   verdicts.atLeast("dak_kq_slow time at 2N / time at N", slow[1].seconds() / slow[0].seconds(),
                    slowTimeRatioLimit, "");
+  const double bareSeconds = bare.seconds();
+  for (const Series* series : {&peer, &reference, &vectorRuns}) {
+    verdicts.info(series->program + " time / dak_bare_read time", series->seconds() / bareSeconds,
+                  "");
+  }
+  verdicts.atMost("isolated run of dak_kq, one-item test", isolation.isolatedRunSeconds * 1e3,
+                  isolatedRunLimitSeconds * 1e3, " ms");
+  verdicts.info("plain run of dak_kq, one-item test", isolation.plainRunSeconds * 1e3, " ms");
+  verdicts.info("dak_kq CPU time, maximal test, isolated", isolation.isolatedCpuSeconds, " s");
+  verdicts.info("dak_kq CPU time, maximal test, plain", isolation.plainCpuSeconds, " s");
   // A solution reads what dak_bare_read reads and does more: a ratio below 1 means that
   // something else on the machine took the time.
-  if (reference.seconds() < bareSeconds || vectorRuns.seconds() < bareSeconds) {
+  if (peerSeconds < bareSeconds || reference.seconds() < bareSeconds ||
+      vectorRuns.seconds() < bareSeconds) {
     std::printf("\nnote: a solution ran faster than the bare read of its input; the machine "
                 "was busy,\nso these figures say little: repeat, or use --runs 5\n");
   }

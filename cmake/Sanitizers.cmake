@@ -1,13 +1,19 @@
-# AddressSanitizer and UndefinedBehaviorSanitizer for the whole build. Recovery is off so
-# that any report ends the process with a failure instead of being printed and forgotten.
-option(DAK_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# AddressSanitizer and UndefinedBehaviorSanitizer, for every target that links
+# dak_sanitizers. The package's libraries link it PUBLIC, so that whatever links them is
+# built and linked alike; a program that links none of them links it itself. A program
+# that must run unsanitized (the judge's stand-in solutions, which run under a memory
+# limit) links none of these. Recovery is off so that any report ends the process with a
+# failure instead of being printed and forgotten.
+option(DAK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+add_library(dak_sanitizers INTERFACE)
 if(DAK_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  target_compile_options(dak_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(dak_sanitizers INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Coverage instrumentation for every target of a fuzz build, so that the fuzz targets are
-# guided by the libraries they call and the programs they start run sanitized.
+# Coverage instrumentation in a fuzz build, so that the fuzz targets are guided by the
+# libraries they call and the programs they start run sanitized.
 if(DAK_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  target_compile_options(dak_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
 endif()

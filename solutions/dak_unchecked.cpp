@@ -35,7 +35,7 @@ int main() {
 
   int answer = 0;
   while (answer < N && costs[answer] <= C) {
-    C = wrapSub(C, costs[answer]);
+    C = wrappingSub(C, costs[answer]);
     ++answer;
   }
   std::printf("%d\n", answer);

@@ -40,7 +40,7 @@ int main() try {
   readInts(N, C, K);
   for (int i = 0; i < N; ++i) {
     readInts(a, b);
-    costs.push_back(a >= K ? 0 : b == 0 ? unreachableCost : unitsToCover(wrapSub(K, a), b));
+    costs.push_back(a >= K ? 0 : b == 0 ? unreachableCost : unitsToCover(wrappingSub(K, a), b));
   }
 
   if (sortCosts) {
@@ -50,7 +50,7 @@ int main() try {
   int answer = 0;
   for (const int cost : costs) {
     if (cost <= C) {
-      C = wrapSub(C, cost);
+      C = wrappingSub(C, cost);
       ++answer;
     }
   }

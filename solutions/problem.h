@@ -32,7 +32,7 @@ inline void bindFiles() {
 // An item that gains nothing costs more than the whole budget.
 inline int itemCost(int target, int start, int gain) {
   if (gain == 0) {
-    return wrapAdd(C, 1);
+    return wrappingAdd(C, 1);
   }
-  return unitsToCover(wrapSub(target, start), gain);
+  return unitsToCover(wrappingSub(target, start), gain);
 }

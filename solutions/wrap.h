@@ -2,10 +2,10 @@
 // steps: a result outside the signed range wraps modulo 2^32 instead of overflowing.
 #pragma once
 
-inline int wrapAdd(int x, int y) {
+inline int wrappingAdd(int x, int y) {
   return static_cast<int>(static_cast<unsigned>(x) + static_cast<unsigned>(y));
 }
-inline int wrapSub(int x, int y) {
+inline int wrappingSub(int x, int y) {
   return static_cast<int>(static_cast<unsigned>(x) - static_cast<unsigned>(y));
 }
 
@@ -15,7 +15,7 @@ inline int wrapSub(int x, int y) {
 // one cannot overflow: a quotient of INT_MAX comes only from INT_MAX / 1, which is exact.
 inline int unitsToCover(int distance, int gain) {
   if (gain == -1) {
-    return wrapSub(0, distance);
+    return wrappingSub(0, distance);
   }
   const int q = distance / gain;
   return distance % gain != 0 ? q + 1 : q;

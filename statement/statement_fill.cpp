@@ -1,11 +1,10 @@
 // statement_fill: fills the placeholders of the statement's source with the package's own
 // numbers, so that the statement cannot say anything else than the package does.
-//   statement_fill SOURCE OUTPUT [NAME=VALUE...] --sample INPUT ANSWER [--sample ...]
-// NAME=VALUE gives what the build read from serve.cfg: short_name, input_file,
-// output_file, time_limit (whole seconds) and memory_mib. The ranges of the numbers come
-// from problem_limits.h and the subtasks from the test plan, both exactly as the validator
-// and the judge compile them; the examples are the sample tests with the reference's
-// answers, each with a note worked out from the sample itself.
+//   statement_fill SOURCE OUTPUT --sample INPUT ANSWER [--sample INPUT ANSWER...]
+// The short name, the file names and the time and memory limits are serve.cfg's, the
+// ranges of the numbers those of problem_limits.h and the subtasks the test plan's, all
+// exactly as the validator and the judge compile them; the examples are the sample tests
+// with the reference's answers, each with a note worked out from the sample itself.
 // Every placeholder {{name}} of SOURCE must be known and every known one must be used;
 // HTML comments are dropped. Exit status 0, or 1 with the reason on standard error.
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "files.h"
 #include "problem_limits.h"
 #include "problem_test_set.h"
+#include "serve_cfg.h"
 #include "test_plan.h"
 
 namespace {
@@ -261,10 +261,10 @@ std::string examples(const std::vector<Sample>& samples, const std::string& inpu
 // every test passed, dependent groups only above the threshold. Refuses what the words
 // would not describe.
 void checkScoringWords(std::size_t groupCount) {
-  const valuer::TestSet set = valuer::makeProblemTestSet();
+  const dak::valuer::TestSet set = dak::valuer::makeProblemTestSet();
   if (set.groups.size() != groupCount) throw Failure("the valuer's groups left the test plan");
-  for (const valuer::TestGroup& group : set.groups) {
-    if (group.kind != valuer::AllOrNothing) {
+  for (const dak::valuer::TestGroup& group : set.groups) {
+    if (group.kind != dak::valuer::AllOrNothing) {
       throw Failure("a valuer group no longer gives its points only when all its tests pass; "
                     "statement.md's Scoring section says so");
     }
@@ -351,11 +351,20 @@ std::string filled(const std::string& source, const std::map<std::string, std::s
   return out;
 }
 
-std::string seconds(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-    throw Failure("time_limit is not a whole number of seconds: " + text);
+// "1 second", "2 seconds", "1.5 seconds".
+std::string seconds(double limit) {
+  if (!(limit > 0)) throw Failure("the time limit is not a positive number of seconds");
+  std::ostringstream text;
+  text << limit;
+  return text.str() + (limit == 1 ? " second" : " seconds");
+}
+
+std::string mebibytes(long long bytes) {
+  constexpr long long mebibyte = 1LL << 20;
+  if (bytes <= 0 || bytes % mebibyte != 0) {
+    throw Failure("the memory limit is not a whole number of MiB");
   }
-  return text + (text == "1" ? " second" : " seconds");
+  return std::to_string(bytes / mebibyte) + " MiB";
 }
 
 void addRange(std::map<std::string, std::string>& values, const std::string& name,
@@ -366,38 +375,24 @@ void addRange(std::map<std::string, std::string>& values, const std::string& nam
 
 int run(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: statement_fill SOURCE OUTPUT [NAME=VALUE...] --sample INPUT ANSWER...\n",
-               stderr);
+    std::fputs("usage: statement_fill SOURCE OUTPUT --sample INPUT ANSWER...\n", stderr);
     return 2;
   }
-  std::map<std::string, std::string> given;
   std::vector<Sample> samples;
-  for (int i = 3; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--sample" && i + 2 < argc) {
-      samples.push_back(readSample(argv[i + 1], argv[i + 2]));
-      i += 2;
-    } else if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
-      given[arg.substr(0, eq)] = arg.substr(eq + 1);
-    } else {
-      throw Failure("not NAME=VALUE nor --sample INPUT ANSWER: " + arg);
+  for (int i = 3; i < argc; i += 3) {
+    if (std::string(argv[i]) != "--sample" || i + 2 >= argc) {
+      throw Failure(std::string("not --sample INPUT ANSWER: ") + argv[i]);
     }
+    samples.push_back(readSample(argv[i + 1], argv[i + 2]));
   }
-  const auto take = [&](const std::string& name) {
-    const auto found = given.find(name);
-    if (found == given.end()) throw Failure("no " + name + "= on the command line");
-    std::string value = found->second;
-    given.erase(found);
-    return value;
-  };
 
+  namespace serve = dak::jury::serve;
   std::map<std::string, std::string> values;
-  values["short_name"] = take("short_name");
-  values["input_file"] = take("input_file");
-  values["output_file"] = take("output_file");
-  values["time_limit"] = seconds(take("time_limit"));
-  values["memory_limit"] = take("memory_mib") + " MiB";
-  if (!given.empty()) throw Failure("unknown value " + given.begin()->first);
+  values["short_name"] = serve::shortName;
+  values["input_file"] = serve::inputFile;
+  values["output_file"] = serve::outputFile;
+  values["time_limit"] = seconds(serve::timeLimitSeconds);
+  values["memory_limit"] = mebibytes(serve::memoryBytes);
 
   addRange(values, "N", dak::jury::itemsRange);
   addRange(values, "C", dak::jury::budgetRange);

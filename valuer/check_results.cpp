@@ -5,7 +5,7 @@
 
 #include "decimal.h"
 
-namespace valuer {
+namespace dak::valuer {
 namespace {
 
 constexpr char invalidCountMessage[] = "invalid amount of tests\n";
@@ -80,4 +80,4 @@ CheckResults::CheckResults(std::FILE* in) {
   }
 }
 
-}  // namespace valuer
+}  // namespace dak::valuer

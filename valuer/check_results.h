@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace valuer {
+namespace dak::valuer {
 
 class CheckResults {
  public:
@@ -19,4 +19,4 @@ class CheckResults {
   std::vector<bool> passed;  // bit i: test i + 1 passed
 };
 
-}  // namespace valuer
+}  // namespace dak::valuer

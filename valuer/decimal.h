@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace valuer {
+namespace dak::valuer {
 
 // The white space that "%d" and atoi skip before a number (the C locale's).
 constexpr bool isCSpace(char c) {
@@ -49,4 +49,4 @@ class DecimalNumber {
   std::int64_t magnitude_ = 0;
 };
 
-}  // namespace valuer
+}  // namespace dak::valuer

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace valuer {
+namespace dak::valuer {
 namespace {
 
 constexpr std::int32_t dependentGroupsScored = 1;
@@ -39,4 +39,4 @@ TestSet makeProblemTestSet() {
   return set;
 }
 
-}  // namespace valuer
+}  // namespace dak::valuer

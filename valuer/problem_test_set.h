@@ -5,7 +5,7 @@
 
 #include "test_set.h"
 
-namespace valuer {
+namespace dak::valuer {
 
 // The points the problem's groups are worth together.
 inline constexpr std::int32_t problemTotalScore = 100;
@@ -14,4 +14,4 @@ inline constexpr std::int32_t problemTotalScore = 100;
 // counting only once the first four have earned 60 points.
 TestSet makeProblemTestSet();
 
-}  // namespace valuer
+}  // namespace dak::valuer

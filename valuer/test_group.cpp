@@ -7,7 +7,7 @@
 #include "decimal.h"
 #include "wrapping.h"
 
-namespace valuer {
+namespace dak::valuer {
 namespace {
 
 constexpr char negativeScoreWarning[] = "! warning: some of tests has negative score\n";
@@ -133,4 +133,4 @@ bool TestGroup::isAcceptable() const {
   return true;
 }
 
-}  // namespace valuer
+}  // namespace dak::valuer

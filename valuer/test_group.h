@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace valuer {
+namespace dak::valuer {
 
 // Scoring kinds. A group's kind may hold any other value too: its tests then earn nothing.
 inline constexpr std::int32_t AllOrNothing = 0;  // the whole score when every test passed
@@ -43,4 +43,4 @@ constexpr std::uint64_t rangeSize(std::uint32_t first, std::uint32_t last) {
   return first > last ? 0 : std::uint64_t{last} - first + 1;
 }
 
-}  // namespace valuer
+}  // namespace dak::valuer

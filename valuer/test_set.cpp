@@ -6,7 +6,7 @@
 
 #include "wrapping.h"
 
-namespace valuer {
+namespace dak::valuer {
 namespace {
 
 constexpr char refusedGroupMessage[] = "! tried to add an incorrect test group, ignored\n";
@@ -102,4 +102,4 @@ std::int32_t TestSet::totalScore(const CheckResults& results) const {
   return pass(dependentFlag, independentSum);
 }
 
-}  // namespace valuer
+}  // namespace dak::valuer

@@ -9,7 +9,7 @@
 #include "check_results.h"
 #include "test_group.h"
 
-namespace valuer {
+namespace dak::valuer {
 
 class TestSet {
  public:
@@ -35,4 +35,4 @@ class TestSet {
   std::vector<std::int32_t> dependent;  // parallel to groups: 0 independent, 1 dependent
 };
 
-}  // namespace valuer
+}  // namespace dak::valuer

@@ -12,12 +12,12 @@ constexpr int brokenTestSetStatus = 43;
 }  // namespace
 
 int main() {
-  const valuer::TestSet tests = valuer::makeProblemTestSet();
-  if (!tests.validate(valuer::problemTotalScore)) {
+  const dak::valuer::TestSet tests = dak::valuer::makeProblemTestSet();
+  if (!tests.validate(dak::valuer::problemTotalScore)) {
     return brokenTestSetStatus;
   }
   // A failed read leaves results in which no test passed; the submission is scored anyway.
-  const valuer::CheckResults results(stdin);
+  const dak::valuer::CheckResults results(stdin);
   std::printf("%d", tests.totalScore(results));
   return 0;
 }

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace valuer {
+namespace dak::valuer {
 
 inline std::int32_t wrappingAdd(std::int32_t x, std::int32_t y) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y));
 }
 
-}  // namespace valuer
+}  // namespace dak::valuer

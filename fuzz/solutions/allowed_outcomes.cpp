@@ -11,15 +11,21 @@ namespace {
 const char* const headerCheck = "N >= 1 && N <= nmax && C >= 1 && C <= inf && K >= 1 && K <= inf";
 const char* const itemCheck = "a >= 0 && a <= inf && b >= 0 && b <= inf";
 
+// The exit status, or -1 when the process ended by a signal.
+int exitStatus(const jury::SolutionRun& run) { return run.result.exited ? run.result.exitCode : -1; }
+
+// dak.out, empty when it was not written.
+std::string answerOf(const jury::SolutionRun& run) { return run.output.value_or(""); }
+
 bool withinLimits(const Header& header) {
   return header.n >= 1 && header.n <= nmax && header.c >= 1 && header.c <= inf &&
          header.k >= 1 && header.k <= inf;
 }
 
 // The count in dak.out: decimal digits, then a newline when `newline`, and at most N.
-std::optional<std::string> badAnswer(const RunOutcome& outcome, const Header& header,
+std::optional<std::string> badAnswer(const jury::SolutionRun& outcome, const Header& header,
                                      bool newline) {
-  std::string text = outcome.answerFile;
+  std::string text = answerOf(outcome);
   if (newline) {
     if (text.empty() || text.back() != '\n') {
       return "dak.out does not end with a newline";
@@ -35,34 +41,34 @@ std::optional<std::string> badAnswer(const RunOutcome& outcome, const Header& he
   return std::nullopt;
 }
 
-std::optional<std::string> answered(const RunOutcome& outcome, const Header& header,
+std::optional<std::string> answered(const jury::SolutionRun& outcome, const Header& header,
                                     bool newline) {
-  if (!outcome.err.empty()) {
+  if (!outcome.errorOutput.empty()) {
     return "standard error is not empty";
   }
   return badAnswer(outcome, header, newline);
 }
 
 std::optional<std::string> checkedOutcome(const std::string& name, const Header& header,
-                                          const RunOutcome& outcome) {
-  if (outcome.exitStatus == 0) {
+                                          const jury::SolutionRun& outcome) {
+  if (exitStatus(outcome) == 0) {
     if (!withinLimits(header)) {
       return "answered a header outside the limits";
     }
     return answered(outcome, header, true);
   }
-  if (outcome.signal != SIGABRT) {
+  if (outcome.result.signal != SIGABRT) {
     return "ended neither with an answer nor at a check";
   }
-  if (!outcome.answerFile.empty()) {
+  if (!answerOf(outcome).empty()) {
     return "stopped at a check after writing dak.out";
   }
   const bool headerFails = !withinLimits(header);
   const std::string where = name + ".cpp:" + (headerFails ? "27" : "31") + ": ";
   const std::string what =
       std::string("Assertion `") + (headerFails ? headerCheck : itemCheck) + "' failed.";
-  if (outcome.err.find(where) == std::string::npos ||
-      outcome.err.find(what) == std::string::npos) {
+  if (outcome.errorOutput.find(where) == std::string::npos ||
+      outcome.errorOutput.find(what) == std::string::npos) {
     return "the assertion report is not that of the expected check";
   }
   return std::nullopt;
@@ -70,33 +76,33 @@ std::optional<std::string> checkedOutcome(const std::string& name, const Header&
 
 }  // namespace
 
-int stoppedAtLine(const RunOutcome& outcome) {
-  if (outcome.signal != SIGABRT) {
+int stoppedAtLine(const jury::SolutionRun& outcome) {
+  if (outcome.result.signal != SIGABRT) {
     return 0;
   }
-  return outcome.err.find(".cpp:27: ") != std::string::npos   ? 27
-         : outcome.err.find(".cpp:31: ") != std::string::npos ? 31
+  return outcome.errorOutput.find(".cpp:27: ") != std::string::npos   ? 27
+         : outcome.errorOutput.find(".cpp:31: ") != std::string::npos ? 31
                                                               : 0;
 }
 
 std::optional<std::string> disallowed(const std::string& name, SolutionKind kind,
-                                      const Header& header, const RunOutcome& outcome) {
+                                      const Header& header, const jury::SolutionRun& outcome) {
   switch (kind) {
     case SolutionKind::Checked:
       return checkedOutcome(name, header, outcome);
     case SolutionKind::Unchecked:
       if (header.n > nmax) {
-        const bool refused = outcome.exitStatus == 1 && outcome.answerFile.empty() &&
-                             outcome.err.rfind(name + ": ", 0) == 0;
+        const bool refused = exitStatus(outcome) == 1 && answerOf(outcome).empty() &&
+                             outcome.errorOutput.rfind(name + ": ", 0) == 0;
         return refused ? std::nullopt
                        : std::optional<std::string>("did not refuse an N beyond its table");
       }
-      if (outcome.exitStatus != 0) {
+      if (exitStatus(outcome) != 0) {
         return "did not answer";
       }
       return answered(outcome, header, true);
     case SolutionKind::Growable:
-      if (outcome.exitStatus != 0) {
+      if (exitStatus(outcome) != 0) {
         return "did not answer";
       }
       return answered(outcome, header, false);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "solution_run.h"
+
 namespace dak::fuzz {
 
 enum class SolutionKind {
@@ -20,20 +22,13 @@ struct Header {
   int k = 0;
 };
 
-struct RunOutcome {
-  int exitStatus = -1;  // -1 when the process ended by a signal
-  int signal = 0;
-  std::string answerFile;  // dak.out, empty when it was not written
-  std::string err;
-};
-
 // Why the outcome is not one that the solution `name` of `kind` allows for an input with
 // this header; nothing when it is allowed. A checked solution's stop must name its own
 // source and the check that the header calls for.
 std::optional<std::string> disallowed(const std::string& name, SolutionKind kind,
-                                      const Header& header, const RunOutcome& outcome);
+                                      const Header& header, const jury::SolutionRun& outcome);
 
 // The check line at which a checked solution stopped, or 0 when it did not.
-int stoppedAtLine(const RunOutcome& outcome);
+int stoppedAtLine(const jury::SolutionRun& outcome);
 
 }  // namespace dak::fuzz

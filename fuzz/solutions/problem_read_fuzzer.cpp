@@ -113,7 +113,7 @@ void uncheckedPath() {
     if (cost > C) {
       break;
     }
-    C = wrapSub(C, cost);
+    C = wrappingSub(C, cost);
     spent += cost;
   }
   require(C == wrap32(std::int64_t{budget} - spent), "the wrapping count lost track");

@@ -22,13 +22,14 @@
 #include "allowed_outcomes.h"
 #include "problem.h"
 #include "sandbox.h"
+#include "solution_programs.h"
 #include "solution_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dak::fuzz::Header;
-using dak::fuzz::RunOutcome;
+using dak::jury::SolutionRun;
 using dak::fuzz::SolutionKind;
 
 // Far beyond what any solution needs on an input of a few kilobytes.
@@ -40,14 +41,25 @@ struct Solution {
   SolutionKind kind;
 };
 
-const Solution solutions[] = {
-    {"dak_kq", DAK_KQ_PATH, SolutionKind::Checked},
-    {"dak_kq_bug2", DAK_KQ_BUG2_PATH, SolutionKind::Checked},
-    {"dak_kq_slow", DAK_KQ_SLOW_PATH, SolutionKind::Checked},
-    {"dak_unchecked", DAK_UNCHECKED_PATH, SolutionKind::Unchecked},
-    {"dak_vector", DAK_VECTOR_PATH, SolutionKind::Growable},
-    {"dak_vector_unsorted", DAK_VECTOR_UNSORTED_PATH, SolutionKind::Growable},
+// The kind of each solution the package builds, by name.
+const std::map<std::string, SolutionKind> kinds = {
+    {"dak_kq", SolutionKind::Checked},      {"dak_kq_bug2", SolutionKind::Checked},
+    {"dak_kq_slow", SolutionKind::Checked}, {"dak_unchecked", SolutionKind::Unchecked},
+    {"dak_vector", SolutionKind::Growable}, {"dak_vector_unsorted", SolutionKind::Growable},
 };
+
+// Every solution the package builds, with its kind; throws for one that has none here.
+std::vector<Solution> builtSolutions() {
+  std::vector<Solution> solutions;
+  for (const dak::jury::SolutionProgram& built : dak::jury::solutionPrograms) {
+    const auto kind = kinds.find(built.name);
+    if (kind == kinds.end()) {
+      throw std::runtime_error(std::string(built.name) + " has no kind in the table of kinds");
+    }
+    solutions.push_back({built.name, built.path, kind->second});
+  }
+  return solutions;
+}
 
 // The header read with the solutions' own binding and reads.
 Header readHeader(const fs::path& input) {
@@ -59,20 +71,16 @@ Header readHeader(const fs::path& input) {
 
 // One run of `solution` with `input` as its dak.in, as the judge runs it; a run still
 // going at the limit is stopped.
-RunOutcome runOn(const Solution& solution, const fs::path& input) {
+SolutionRun runOn(const Solution& solution, const fs::path& input) {
   dak::jury::RunLimits limits;
   limits.wallSeconds = runWallSeconds;
-  const dak::jury::SolutionRun run =
-      dak::jury::runSolution(solution.path, input, limits, dak::jury::Isolation::Isolated);
-  const dak::jury::RunResult& result = run.result;
-  return {result.exited ? result.exitCode : -1, result.signal, run.output.value_or(""),
-          run.errorOutput};
+  return dak::jury::runSolution(solution.path, input, limits, dak::jury::Isolation::Isolated);
 }
 
 // What a checked solution's run comes to, for comparing the three: the answer, or the
 // line of the check it stopped at.
-std::string checkedResult(const RunOutcome& outcome) {
-  return outcome.exitStatus == 0 ? outcome.answerFile
+std::string checkedResult(const SolutionRun& outcome) {
+  return outcome.result.succeeded() ? outcome.output.value_or("")
                                  : "stop at " + std::to_string(dak::fuzz::stoppedAtLine(outcome));
 }
 
@@ -121,6 +129,7 @@ std::vector<fs::path> inputsOf(const Options& options) {
 }
 
 int replay(const Options& options) {
+  const std::vector<Solution> solutions = builtSolutions();
   const std::vector<fs::path> inputs = inputsOf(options);
   std::map<std::string, int> runs;
   int skipped = 0;
@@ -132,32 +141,31 @@ int replay(const Options& options) {
 
   for (const auto& input : inputs) {
     const Header header = readHeader(input);
-    std::map<std::string, RunOutcome> outcomes;
+    std::map<std::string, SolutionRun> outcomes;
     for (const auto& solution : solutions) {
       // Their time and memory grow with N whatever the input holds, by design.
       if (solution.kind == SolutionKind::Growable && header.n > nmax) {
         ++skipped;
         continue;
       }
-      const RunOutcome outcome = runOn(solution, input);
+      const SolutionRun outcome = runOn(solution, input);
       ++runs[solution.name];
       if (const auto why = dak::fuzz::disallowed(solution.name, solution.kind, header, outcome)) {
-        fail(input, std::string(solution.name) + " " + *why + " (exit status " +
-                        std::to_string(outcome.exitStatus) + ", signal " +
-                        std::to_string(outcome.signal) + ")\n" + outcome.err);
+        fail(input, std::string(solution.name) + " " + *why + " (it " +
+                        dak::jury::describeEnd(outcome.result) + ")\n" + outcome.errorOutput);
       }
       outcomes.emplace(solution.name, outcome);
     }
     // The checked solutions run on every input; dak_vector only within the limits.
-    const RunOutcome& reference = outcomes.at("dak_kq");
+    const SolutionRun& reference = outcomes.at("dak_kq");
     for (const char* other : {"dak_kq_bug2", "dak_kq_slow"}) {
       if (checkedResult(outcomes.at(other)) != checkedResult(reference)) {
         fail(input, std::string(other) + " and dak_kq differ");
       }
     }
     const auto vector = outcomes.find("dak_vector");
-    if (vector != outcomes.end() && reference.exitStatus == 0 &&
-        vector->second.answerFile + "\n" != reference.answerFile) {
+    if (vector != outcomes.end() && reference.result.succeeded() &&
+        vector->second.output.value_or("") + "\n" != reference.output.value_or("")) {
       fail(input, "dak_vector and dak_kq answer differently within the limits");
     }
   }

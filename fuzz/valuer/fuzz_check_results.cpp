@@ -21,7 +21,7 @@ void require(bool condition) {
 }
 
 bool isProblemTotal(std::int32_t total) {
-  return total >= 0 && total <= valuer::problemTotalScore && total % 20 == 0;
+  return total >= 0 && total <= dak::valuer::problemTotalScore && total % 20 == 0;
 }
 
 }  // namespace
@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const valuer::TestSet tests = valuer::makeProblemTestSet();
+  static const dak::valuer::TestSet tests = dak::valuer::makeProblemTestSet();
   std::vector<char> input(data, data + size);
   input.push_back('\0');  // never an empty buffer, whatever the size
   std::FILE* in = fmemopen(input.data(), size, "r");
   require(in != nullptr);
-  const valuer::CheckResults results(in);
+  const dak::valuer::CheckResults results(in);
   std::fclose(in);
 
   if (results.testCount == 0) {

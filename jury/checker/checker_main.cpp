@@ -1,95 +1,99 @@
 // check: the problem's checker, in the contest system's convention.
 //   check INPUT OUTPUT ANSWER
-// Exit status 0 when OUTPUT holds the answer of ANSWER, 5 for another number, 4 when OUTPUT
-// is not exactly one integer (white space around it is ignored), 6 when ANSWER is not
-// usable; a one-line reason on standard error. INPUT is not needed: the answer is unique.
-#include <cstdint>
+// OUTPUT must hold one integer, as ANSWER does: an optional minus sign and decimal digits
+// of any number (leading zeros allowed, "-0" is 0), with white space of any length around
+// it. Exit status 0 when the two integers are equal, 5 when they differ, 4 when OUTPUT
+// does not hold exactly one integer, 6 when ANSWER does not or a file cannot be read; a
+// one-line reason on standard error. INPUT is not needed: the answer is unique.
 #include <cstdio>
-#include <optional>
+#include <memory>
 #include <string>
+
+#include "single_integer.h"
 
 namespace {
 
+using dak::jury::Content;
+using dak::jury::SingleIntegerReader;
+
 enum Status : int { Ok = 0, PresentationError = 4, WrongAnswer = 5, CheckFailed = 6 };
 
-// An answer is a count of at most a million items; anything longer than this is no answer.
-constexpr std::size_t longestToken = 20;
-// White space a program may leave around its answer before the rest is not looked at.
-constexpr long longestOutput = 1 << 20;
+constexpr char usage[] =
+    "usage: check INPUT OUTPUT ANSWER\n"
+    "OUTPUT must hold one integer, as ANSWER does: an optional minus sign and decimal digits\n"
+    "of any number (leading zeros allowed, -0 is 0), with white space of any length around\n"
+    "it. Exit status 0 when the two are equal, 5 when they differ, 4 when OUTPUT does not\n"
+    "hold exactly one integer, 6 when ANSWER does not or a file cannot be read.";
 
-bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-struct Token {
-  std::optional<std::int64_t> value;  // empty when it is not one decimal integer
-  std::string problem;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// Reads the one integer a file must hold, without ever holding more than a token of it.
-Token readSingleInteger(std::FILE* in) {
-  long seen = 0;
-  int c = 0;
-  auto next = [&] {
-    c = std::fgetc(in);
-    return c != EOF && ++seen <= longestOutput;
-  };
-  bool more = next();
-  while (more && isSpace(c)) more = next();
-  if (!more) return {std::nullopt, seen > longestOutput ? "too long" : "no integer"};
-
-  std::string token;
-  while (more && !isSpace(c)) {
-    if (token.size() == longestToken) return {std::nullopt, "a token longer than 20 characters"};
-    token.push_back(static_cast<char>(c));
-    more = next();
-  }
-  while (more && isSpace(c)) more = next();
-  if (c != EOF) return {std::nullopt, seen > longestOutput ? "too long" : "more than one token"};
-
-  std::size_t digits = token[0] == '-' ? 1 : 0;
-  if (digits == token.size()) return {std::nullopt, "not an integer: " + token};
-  std::int64_t value = 0;
-  for (std::size_t i = digits; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9' || i - digits >= 18) {
-      return {std::nullopt, "not an integer: " + token};
-    }
-    value = value * 10 + (token[i] - '0');
-  }
-  return {token[0] == '-' ? -value : value, {}};
-}
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 int finish(Status status, const std::string& reason) {
   std::fprintf(stderr, "%s\n", reason.c_str());
   return status;
 }
 
+// Why a file that holds `content` in place of one integer is no answer, as a sentence
+// about `what`.
+std::string whyNot(const std::string& what, Content content, const SingleIntegerReader& reader) {
+  switch (content) {
+    case Content::NoToken: return what + " holds no integer";
+    case Content::MoreThanOneToken: return what + " holds more than one token";
+    case Content::NotAnInteger:
+      return what + " holds \"" + reader.shownToken() + "\", which is not an integer";
+    case Content::Unreadable: return what + " cannot be read";
+    case Content::Integer: break;
+  }
+  return what + " holds an integer";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    return finish(CheckFailed, "usage: check INPUT OUTPUT ANSWER");
+    return finish(CheckFailed, usage);
   }
-  std::FILE* answerFile = std::fopen(argv[3], "rb");
-  if (answerFile == nullptr) {
-    return finish(CheckFailed, std::string("check failed: cannot open the answer ") + argv[3]);
+  const File answerFile(std::fopen(argv[3], "rb"));
+  if (!answerFile) {
+    return finish(CheckFailed, std::string("check failed: the answer file ") + argv[3] +
+                                   " cannot be opened");
   }
-  const Token expected = readSingleInteger(answerFile);
-  std::fclose(answerFile);
-  if (!expected.value) {
-    return finish(CheckFailed, "check failed: the answer file holds " + expected.problem);
+  SingleIntegerReader expected(answerFile.get());
+  const File outputFile(std::fopen(argv[2], "rb"));
+  if (!outputFile) {
+    const Content answer = expected.finish();
+    if (answer != Content::Integer) {
+      return finish(CheckFailed, "check failed: " + whyNot("the answer file", answer, expected));
+    }
+    return finish(PresentationError, "presentation error: there is no output file");
   }
 
-  std::FILE* outputFile = std::fopen(argv[2], "rb");
-  if (outputFile == nullptr) {
-    return finish(PresentationError, "presentation error: no output file");
+  // Both files are read in step, so that integers of any length are compared without
+  // holding either.
+  SingleIntegerReader found(outputFile.get());
+  bool sameDigits = true;
+  for (;;) {
+    const char want = expected.nextDigit();
+    const char got = found.nextDigit();
+    sameDigits = sameDigits && want == got;
+    if (want == '\0' && got == '\0') break;
   }
-  const Token found = readSingleInteger(outputFile);
-  std::fclose(outputFile);
-  if (!found.value) {
-    return finish(PresentationError, "presentation error: the output holds " + found.problem);
+  const Content answer = expected.finish();
+  if (answer != Content::Integer) {
+    return finish(CheckFailed, "check failed: " + whyNot("the answer file", answer, expected));
   }
-  if (*found.value != *expected.value) {
-    return finish(WrongAnswer, "wrong answer: expected " + std::to_string(*expected.value) +
-                                   ", found " + std::to_string(*found.value));
+  const Content output = found.finish();
+  if (output == Content::Unreadable) {
+    return finish(CheckFailed, "check failed: " + whyNot("the output file", output, found));
   }
-  return finish(Ok, "ok: " + std::to_string(*found.value));
+  if (output != Content::Integer) {
+    return finish(PresentationError, "presentation error: " + whyNot("the output", output, found));
+  }
+  if (!sameDigits || found.negative() != expected.negative()) {
+    return finish(WrongAnswer, "wrong answer: the output holds " + found.shownValue() +
+                                   ", the answer is " + expected.shownValue());
+  }
+  return finish(Ok, "ok: the output holds the answer " + found.shownValue());
 }

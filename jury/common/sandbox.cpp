@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "start_steps.h"
+
 namespace dak::jury {
 namespace {
 
@@ -22,27 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 // What the child reports through the pipe when it cannot start the program.
 struct StartFailure {
-  int step;  // which of the steps below failed
+  int step;  // which of the steps failed
   int error;
 };
-
-enum Step : int { OpenStdin, OpenStdout, OpenStderr, ChangeDir, SetLimits, Exec };
-
-const char* stepName(int step) {
-  switch (step) {
-    case OpenStdin: return "cannot open its standard input";
-    case OpenStdout: return "cannot open its standard output";
-    case OpenStderr: return "cannot open its standard error";
-    case ChangeDir: return "cannot enter its directory";
-    case SetLimits: return "cannot set its limits";
-    default: return "cannot start it";
-  }
-}
-
-bool setLimit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit limit{soft, hard};
-  return setrlimit(resource, &limit) == 0;
-}
 
 [[noreturn]] void reportFailure(int reportFd, int step) {
   const StartFailure failure{step, errno};
@@ -62,33 +46,14 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard) {
   if (outFd < 0) fail(OpenStdout);
   const int errFd = open(err, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (errFd < 0) fail(OpenStderr);
-  if (dup2(inFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) fail(OpenStdin);
+  if (dup2(inFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) fail(Streams);
   // Descriptors that other threads of the parent opened must not reach the program.
   (void)syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
   if (chdir(workDir) != 0) fail(ChangeDir);
 
-  bool limited = setLimit(RLIMIT_CORE, 0, 0);
-  if (limits.cpuSeconds > 0) {
-    // Whole seconds, rounded up: the soft limit stops the program with SIGXCPU, the hard
-    // one a second later with SIGKILL should it catch the first.
-    const auto seconds = static_cast<rlim_t>(std::ceil(limits.cpuSeconds));
-    limited = limited && setLimit(RLIMIT_CPU, seconds, seconds + 1);
-  }
-  if (limits.memoryBytes > 0) {
-    const auto bytes = static_cast<rlim_t>(limits.memoryBytes);
-    limited = limited && setLimit(RLIMIT_AS, bytes, bytes);
-  }
-  if (limits.fileBytes > 0) {
-    const auto bytes = static_cast<rlim_t>(limits.fileBytes);
-    limited = limited && setLimit(RLIMIT_FSIZE, bytes, bytes);
-  }
-  if (!limited) fail(SetLimits);
+  if (const int step = applyLimits(limits); step != Started) fail(step);
   execv(program, argv);
   reportFailure(reportFd, Exec);
-}
-
-double seconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
 }  // namespace
@@ -172,7 +137,7 @@ RunResult runLimited(const RunRequest& request) {
   result.exited = WIFEXITED(status);
   result.exitCode = result.exited ? WEXITSTATUS(status) : 0;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  result.cpuSeconds = cpuSecondsOf(usage);
   result.peakResidentBytes = static_cast<long long>(usage.ru_maxrss) * 1024;
   return result;
 }

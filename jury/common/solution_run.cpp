@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files.h"
+#include "isolation.h"
 
 namespace dak::jury {
 namespace {
@@ -50,8 +51,22 @@ std::string firstLines(const std::string& errorOutput, int count) {
 
 SolutionRun runSolution(const std::string& solution, const std::filesystem::path& input,
                         const RunLimits& limits, Isolation isolation) {
-  (void)isolation;
-  return runPlain(solution, input, limits);
+  if (isolation == Isolation::None) return runPlain(solution, input, limits);
+  const RunDir dir("dak-run");
+  IsolatedRequest request;
+  request.program = solution;
+  request.input = input;
+  request.inputName = problemInputFile;
+  request.outputName = problemOutputFile;
+  request.outputCopy = dir.beside("output");
+  request.errorPath = dir.beside("stderr");
+  request.limits = limits;
+  const IsolatedRun isolated = runIsolated(request);
+  SolutionRun run;
+  run.result = isolated.result;
+  if (isolated.outputLeft) run.output = readWholeFile(request.outputCopy);
+  run.errorOutput = firstBytes(request.errorPath, errorOutputLimit);
+  return run;
 }
 
 }  // namespace dak::jury

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "sandbox.h"
+#include "serve_cfg.h"
 
 namespace dak::jury {
 
 // The names the solutions read and write, from the package's serve.cfg.
-inline constexpr const char* problemInputFile = DAK_INPUT_FILE;
-inline constexpr const char* problemOutputFile = DAK_OUTPUT_FILE;
+inline constexpr const char* problemInputFile = serve::inputFile;
+inline constexpr const char* problemOutputFile = serve::outputFile;
 
 // How a solution is run: isolated as the contest system isolates a submission (fresh
 // namespaces, an unprivileged user, a system-call filter), or as a plain child process.

@@ -7,6 +7,7 @@
 
 #include "problem_limits.h"
 #include "problem_test_set.h"
+#include "serve_cfg.h"
 
 namespace dak::jury {
 namespace {
@@ -88,8 +89,7 @@ int parseTestNumber(const std::string& text) {
   return static_cast<int>(number);
 }
 
-// The patterns come from the package's serve.cfg, read when the build is configured.
-std::string inputName(int test) { return numbered(test, DAK_TEST_PAT); }
-std::string answerName(int test) { return numbered(test, DAK_CORR_PAT); }
+std::string inputName(int test) { return numbered(test, serve::testPattern); }
+std::string answerName(int test) { return numbered(test, serve::answerPattern); }
 
 }  // namespace dak::jury

@@ -2,24 +2,26 @@
 // prints one table row per solution with its verdicts by group and the valuer's points.
 //
 //   judge [--tests DIR] [--valuer PATH] [--checker PATH] [--expected FILE]
-//         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [SOLUTION...]
+//         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [--no-isolation]
+//         [SOLUTION...]
 //
 // The defaults are the package's own programs, tests, declarations and the limits of its
 // serve.cfg. --memory-limit 0 runs without a memory limit (a sanitized build's programs
-// cannot start under one).
+// cannot start under one). Every run of a solution is isolated as the contest system
+// isolates a submission; --no-isolation runs them as plain child processes instead.
 // Without solutions it judges the package's six. Exit status 0 when every declared
 // solution scored as declared and the time limit kept its margins, 1 when not (each
 // difference is named), 2 when the judging itself could not be done.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -27,21 +29,19 @@
 #include <vector>
 
 #include "declarations.h"
+#include "isolation.h"
 #include "judge_defaults.h"
 #include "judging.h"
+#include "margins.h"
 #include "outcome.h"
 #include "report.h"
-#include "files.h"
 #include "sandbox.h"
 #include "test_plan.h"
+#include "valuer_call.h"
 
 namespace {
 
 using namespace dak::jury;
-
-// An accepted run must leave the limit at least twice its time; a run that runs out of it
-// must still be running at the hard limit.
-constexpr double acceptedShare = 0.5;
 
 struct Options {
   std::filesystem::path tests = defaults::testsDir;
@@ -57,7 +57,7 @@ struct Options {
   std::fprintf(stderr,
                "judge: %s\nusage: judge [--tests DIR] [--valuer PATH] [--checker PATH] "
                "[--expected FILE] [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] "
-               "[SOLUTION...]\n",
+               "[--no-isolation] [SOLUTION...]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -66,7 +66,8 @@ double number(const std::string& option, const char* text, bool zeroAllowed) {
   char* end = nullptr;
   const double value = std::strtod(text, &end);
   if (*text == '\0' || *end != '\0' || !(value > 0 || (zeroAllowed && value == 0)) || value > 1e6) {
-    usage(option + " needs a positive number, not " + text);
+    usage(option + (zeroAllowed ? " needs a number of 0 or more" : " needs a positive number") +
+          ", not " + text);
   }
   return value;
 }
@@ -75,7 +76,9 @@ Options parseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+    if (arg == "--no-isolation") {
+      options.limits.isolation = Isolation::None;
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       if (i + 1 == argc) usage(arg + " needs a value");
       const char* value = argv[++i];
       if (arg == "--tests") options.tests = value;
@@ -102,33 +105,14 @@ Options parseOptions(int argc, char** argv) {
   if (options.valuer.empty()) usage("no valuer: name one with --valuer");
   for (const std::string& program : options.solutions) {
     if (access(program.c_str(), X_OK) != 0) usage("not an executable program: " + program);
+    if (options.limits.isolation == Isolation::Isolated) {
+      if (const auto why = unrunnable(program)) usage(*why);
+    }
   }
   for (const std::string& program : {options.valuer, options.checker}) {
     if (access(program.c_str(), X_OK) != 0) usage("not an executable program: " + program);
   }
   return options;
-}
-
-// The valuer's points for these runs; throws when it does not answer with a number.
-int askValuer(const std::string& valuer, const std::vector<TestRun>& runs) {
-  const FreshDir dir("dak-valuer");
-  {
-    std::ofstream(dir.path() / "verdicts") << valuerInput(runs);
-  }
-  RunRequest request;
-  request.program = valuer;
-  request.workDir = dir.path();
-  request.stdinPath = dir.path() / "verdicts";
-  request.stdoutPath = dir.path() / "points";
-  request.limits = {10, 20, 0, 1 << 20};
-  const RunResult result = runLimited(request);
-  const std::string points = dak::jury::readWholeFile(dir.path() / "points").value_or("");
-  char* end = nullptr;
-  const long value = std::strtol(points.c_str(), &end, 10);
-  if (!result.succeeded() || points.empty() || *end != '\0') {
-    throw std::runtime_error("the valuer did not answer with its points: \"" + points + "\"");
-  }
-  return static_cast<int>(value);
 }
 
 struct Task {
@@ -197,33 +181,51 @@ void requireTests(const std::filesystem::path& dir, const TestPlan& plan) {
   }
 }
 
+// The limits, the runs' isolation and the machine's share of the work, as one line.
+std::string headingLine(const Options& options, const TestPlan& plan) {
+  const JudgeLimits& limits = options.limits;
+  const std::string memory = limits.memoryBytes > 0
+                                 ? std::to_string(limits.memoryBytes >> 20) + " MiB"
+                                 : std::string("no limit");
+  const std::string isolation =
+      limits.isolation == Isolation::Isolated
+          ? "isolated runs; memory by address space, ML when a retry with 4x succeeds or "
+            "exceeds the limit"
+          : "runs NOT isolated (--no-isolation)";
+  const RunLimits run = solutionLimits(limits);
+  std::array<char, 512> line{};
+  std::snprintf(line.data(), line.size(),
+                "time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
+                "after %.0f s of real time; memory %s; %d tests; %u jobs; %s\n",
+                limits.timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
+                memory.c_str(), plan.testCount, options.jobs, isolation.c_str());
+  return line.data();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
+  if (options.limits.isolation == Isolation::Isolated) {
+    if (const auto why = isolationUnavailable()) {
+      std::fprintf(stderr,
+                   "judge: cannot isolate the runs (%s); run as root or where user namespaces "
+                   "are allowed, or pass --no-isolation\n",
+                   why->c_str());
+      return 2;
+    }
+  }
   try {
     const TestPlan& plan = testPlan();
     requireTests(options.tests, plan);
     const std::vector<Declaration> declarations =
         readDeclarations(options.expected, plan.groups.size());
-    const double timeLimit = options.limits.timeLimit;
-    const std::string memory = options.limits.memoryBytes > 0
-                                   ? std::to_string(options.limits.memoryBytes >> 20) + " MiB"
-                                   : std::string("no limit");
-    const RunLimits run = solutionLimits(options.limits);
-    std::printf("time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
-                "after %.0f s of real time; memory %s; %d tests; %u jobs\n",
-                timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
-                memory.c_str(), plan.testCount, options.jobs);
+    std::fputs(headingLine(options, plan).c_str(), stdout);
     std::fflush(stdout);
 
     const auto runs = runAll(options, plan);
     std::vector<Row> rows;
     std::vector<std::string> problems;
-    double slowestOk = 0;
-    std::string slowestOkAt = "none";
-    double quickestTl = 0;
-    std::string quickestTlAt;
     for (std::size_t s = 0; s < options.solutions.size(); ++s) {
       Row row{summarise(baseName(options.solutions[s]), runs[s], plan), "not declared"};
       SolutionOutcome& o = row.outcome;
@@ -236,35 +238,20 @@ int main(int argc, char** argv) {
         const auto found = differences(o, *declared);
         row.comparison = found.empty() ? "as declared" : "DIFFERS";
         problems.insert(problems.end(), found.begin(), found.end());
-        // The margins hold for the solutions the time limit was chosen by.
-        if (o.slowestOkTest != 0 && o.slowestOk >= slowestOk) {
-          slowestOk = o.slowestOk;
-          slowestOkAt = o.name + ", test " + inputName(o.slowestOkTest);
-        }
-        if (o.quickestTimeLimitTest != 0 && (quickestTlAt.empty() || o.quickestTimeLimit < quickestTl)) {
-          quickestTl = o.quickestTimeLimit;
-          quickestTlAt = o.name + ", test " + inputName(o.quickestTimeLimitTest);
-        }
       }
       rows.push_back(row);
     }
-
-    std::fputs(formatTable(rows, plan, timeLimit).c_str(), stdout);
-    std::printf("margins over the declared solutions:\n");
-    const bool okHeld = slowestOk < acceptedShare * timeLimit;
-    std::printf("  slowest accepted run   %.3f s = %.2fx the time limit (%s), must stay below %.2fx: %s\n",
-                slowestOk, slowestOk / timeLimit, slowestOkAt.c_str(), acceptedShare,
-                okHeld ? "held" : "BROKEN");
-    if (!okHeld) problems.push_back("an accepted run took half the time limit or more");
-    if (quickestTlAt.empty()) {
-      std::printf("  no run ran out of time\n");
-    } else {
-      const bool tlHeld = quickestTl >= hardLimitFactor * timeLimit;
-      std::printf("  quickest time-limit run %.3f s = %.2fx the time limit (%s), must reach %.2fx: %s\n",
-                  quickestTl, quickestTl / timeLimit, quickestTlAt.c_str(), hardLimitFactor,
-                  tlHeld ? "held" : "BROKEN");
-      if (!tlHeld) problems.push_back("a time-limit run ended before the hard limit");
+    // The margins hold for the solutions the time limit was chosen by.
+    std::vector<const SolutionOutcome*> declared;
+    for (const Row& row : rows) {
+      if (row.comparison != "not declared") declared.push_back(&row.outcome);
     }
+    const Margins margins = measureMargins(declared, options.limits.timeLimit);
+    const auto marginsBroken = marginProblems(margins);
+    problems.insert(problems.end(), marginsBroken.begin(), marginsBroken.end());
+
+    std::fputs(formatTable(rows, plan, options.limits.timeLimit).c_str(), stdout);
+    std::fputs(formatMargins(margins, solutionLimits(options.limits).wallSeconds).c_str(), stdout);
     for (const std::string& problem : problems) std::printf("DIFFERS: %s\n", problem.c_str());
     if (problems.empty()) {
       std::printf("every declared solution scored as declared\n");

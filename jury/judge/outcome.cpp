@@ -23,8 +23,10 @@ SolutionOutcome summarise(const std::string& name, const std::vector<TestRun>& r
         }
         continue;
       }
-      if (run.verdict == Verdict::TimeLimit &&
-          (outcome.quickestTimeLimitTest == 0 || run.cpuSeconds < outcome.quickestTimeLimit)) {
+      if (run.verdict == Verdict::TimeLimit && run.wallKilled) {
+        ++outcome.wallStopped;
+      } else if (run.verdict == Verdict::TimeLimit &&
+                 (outcome.quickestTimeLimitTest == 0 || run.cpuSeconds < outcome.quickestTimeLimit)) {
         outcome.quickestTimeLimit = run.cpuSeconds;
         outcome.quickestTimeLimitTest = test;
       }

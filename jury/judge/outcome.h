@@ -27,11 +27,14 @@ struct SolutionOutcome {
   std::vector<GroupOutcome> groups;
   int groupTotal = 0;              // the sum of the group points
   int valuerTotal = -1;
-  // The slowest run that passed and the quickest that ran out of time; test 0: none.
+  // The slowest run that passed and the quickest that its CPU time stopped; test 0: none.
   double slowestOk = 0;
   int slowestOkTest = 0;
   double quickestTimeLimit = 0;
   int quickestTimeLimitTest = 0;
+  // Time-limit runs that the wall clock stopped: they waited instead of computing, and
+  // their CPU time says nothing about the limit.
+  int wallStopped = 0;
 };
 
 SolutionOutcome summarise(const std::string& name, const std::vector<TestRun>& runs,

@@ -39,7 +39,9 @@ std::string formatTable(const std::vector<Row>& rows, const TestPlan& plan, doub
     for (const GroupOutcome& group : o.groups) line.push_back(groupCell(group));
     line.push_back(std::to_string(o.valuerTotal));
     line.push_back(timeCell(o.slowestOk, o.slowestOkTest, timeLimit));
-    line.push_back(timeCell(o.quickestTimeLimit, o.quickestTimeLimitTest, timeLimit));
+    line.push_back(o.quickestTimeLimitTest == 0 && o.wallStopped > 0
+                       ? "wall clock"
+                       : timeCell(o.quickestTimeLimit, o.quickestTimeLimitTest, timeLimit));
     line.push_back(row.comparison);
     cells.push_back(line);
   }

@@ -28,18 +28,17 @@ class Reader {
   int line() const { return line_; }
   bool atEnd() const { return pos_ == text_.size(); }
 
-  // A number in plain decimal, checked against low..high.
+  // A number in plain decimal, checked against low..high. It has no sign: a minus, like
+  // a plus, is where a digit should be, whatever the number after it.
   std::int64_t number(const char* name, std::int64_t low, std::int64_t high) {
     const std::size_t start = pos_;
-    if (!atEnd() && text_[pos_] == '-') ++pos_;
-    const std::size_t digitsStart = pos_;
     while (!atEnd() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-    const std::size_t digits = pos_ - digitsStart;
-    const std::string token = text_.substr(start, pos_ - start);
+    const std::size_t digits = pos_ - start;
+    const std::string token = text_.substr(start, digits);
     if (digits == 0) {
       fail(std::string("expected the number ") + name + ", found " + found(start));
     }
-    if (digits > 1 && text_[digitsStart] == '0') {
+    if (digits > 1 && text_[start] == '0') {
       fail(std::string(name) + " = " + token + " has a leading zero");
     }
     if (digits > 11) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 
@@ -47,6 +48,23 @@ TEST(JudgeCliTest, PrintsTheTableAndAcceptsMatchingDeclarations) {
             "jury_fixture_wrong WA 2/2 0 WA 8/8 0 WA 14/14 0 WA 6/6 0 WA 14/14 - WA 10/10 - 0 - - "
             "as declared");
   EXPECT_NE(outcome.out.find("\nevery declared solution scored as declared\n"), std::string::npos);
+  const std::string heading = outcome.out.substr(0, outcome.out.find('\n'));
+  EXPECT_TRUE(dak::testing::endsWith(heading, "; 54 tests; 2 jobs; isolated runs; memory by address "
+                                              "space, ML when a retry with 4x succeeds or exceeds the limit"))
+      << heading;
+}
+
+TEST(JudgeCliTest, SaysWhenTheRunsAreNotIsolated) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("expected.txt", "dak_kq 100 OK OK OK OK OK OK\n");
+  auto args = judgeArgs("expected.txt");
+  args.insert(args.begin(), "--no-isolation");
+  args.pop_back();
+  const auto outcome = runProgram(JUDGE_PATH, args, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.out;
+  EXPECT_TRUE(dak::testing::endsWith(outcome.out.substr(0, outcome.out.find('\n')),
+                                     "; 54 tests; 2 jobs; runs NOT isolated (--no-isolation)"));
 }
 
 TEST(JudgeCliTest, NamesEveryDifferenceAndFails) {
@@ -68,6 +86,7 @@ struct Refusal {
   const char* name;
   std::vector<std::string> args;
   const char* error;  // the first line on standard error
+  const char* program = nullptr;  // the text of an executable file "program", if any
 };
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
@@ -76,6 +95,12 @@ class JudgeRefusesTest : public testing::TestWithParam<Refusal> {};
 
 TEST_P(JudgeRefusesTest, ExplainsWhy) {
   const ScratchDir dir;
+  if (GetParam().program != nullptr) {
+    dir.write("program", GetParam().program);
+    std::filesystem::permissions(dir.path() / "program", std::filesystem::perms::owner_all |
+                                                             std::filesystem::perms::others_exec |
+                                                             std::filesystem::perms::others_read);
+  }
   const auto outcome = runProgram(JUDGE_PATH, GetParam().args, dir.path());
   EXPECT_EQ(outcome.exitStatus, 2);
   EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), GetParam().error);
@@ -89,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingValue", {"--jobs"}, "judge: --jobs needs a value"},
         Refusal{"BadTimeLimit", {"--time-limit", "0"}, "judge: --time-limit needs a positive number, not 0"},
         Refusal{"NotAProgram", {"nothing-here"}, "judge: not an executable program: nothing-here"},
+        Refusal{"Directory", {"."}, "judge: not a regular file: ."},
+        Refusal{"ScriptOutsideUsr", {"program"},
+                "judge: a script whose interpreter is not under /usr: program (#!/tmp/x)",
+                "#!/tmp/x\n"},
+        Refusal{"NeitherProgramNorScript", {"program"},
+                "judge: not a compiled program nor a #! script: program", "2\n"},
+        Refusal{"ZeroMemory", {"--memory-limit", "-1"},
+                "judge: --memory-limit needs a number of 0 or more, not -1"},
         Refusal{"NoTests", {"--tests", "none", DAK_KQ_PATH},
                 "judge: no none/001.dat (generate the tests first: see the README)"}),
     [](const testing::TestParamInfo<Refusal>& param) { return param.param.name; });

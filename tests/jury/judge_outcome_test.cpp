@@ -1,15 +1,20 @@
-// How the judge sums up a solution's runs: group cells and points, the valuer's input,
-// the comparison with a declaration, and the agreement of its points with the valuer's.
+// How the judge sums up a solution's runs: group cells and points, the valuer's input and
+// its call, the comparison with a declaration, the time limit's margins, and the agreement
+// of its points with the valuer's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "declarations.h"
+#include "margins.h"
 #include "outcome.h"
 #include "program_run.h"
 #include "report.h"
 #include "test_plan.h"
+#include "valuer_call.h"
 
 namespace {
 
@@ -99,6 +104,76 @@ TEST(JudgeOutcomeTest, AgreesWithTheValuerOnEveryTest) {
     const auto valued = dak::testing::runProgram(VALUER_PATH, {}, dir.path(), dak::jury::valuerInput(runs));
     EXPECT_EQ(valued.exitStatus, 0);
     EXPECT_EQ(valued.out, std::to_string(summarise("x", runs, testPlan()).groupTotal)) << test;
+  }
+}
+
+// The margins as the judge prints them, from the outcomes of the declared solutions.
+struct MarginCase {
+  const char* name;
+  double slowestOk;           // of the one passing run that varies
+  double timeLimitSeconds;    // of the run that ran out of time; 0: none
+  bool wallStopped;           // that run was stopped by the wall clock
+  const char* text;           // the lines after the first
+  std::size_t problems;
+};
+
+void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.name; }
+
+class MarginsTest : public testing::TestWithParam<MarginCase> {};
+
+TEST_P(MarginsTest, JudgesEachRunByTheLimitThatStoppedIt) {
+  const MarginCase& c = GetParam();
+  auto runs = allPassed();
+  fail(runs, 12, Verdict::Ok, c.slowestOk);
+  if (c.timeLimitSeconds > 0) {
+    fail(runs, 33, Verdict::TimeLimit, c.timeLimitSeconds);
+    runs[32].wallKilled = c.wallStopped;
+  }
+  const auto outcome = summarise("slow", runs, testPlan());
+  const auto margins = dak::jury::measureMargins({&outcome}, 1.0);
+  EXPECT_EQ(dak::jury::formatMargins(margins, 10),
+            std::string("margins over the declared solutions:\n") + c.text);
+  EXPECT_EQ(dak::jury::marginProblems(margins).size(), c.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MarginsTest,
+    testing::Values(
+        MarginCase{"Held", 0.3, 1.99, false,
+                   "  slowest accepted run   0.300 s = 0.30x the time limit (slow, test 012.dat), must stay below 0.50x: held\n"
+                   "  quickest time-limit run 1.990 s = 1.99x the time limit (slow, test 033.dat), must reach 1.50x: held\n",
+                   0},
+        MarginCase{"AcceptedTooSlow", 0.5, 0, false,
+                   "  slowest accepted run   0.500 s = 0.50x the time limit (slow, test 012.dat), must stay below 0.50x: BROKEN\n"
+                   "  no run ran out of time\n",
+                   1},
+        MarginCase{"EndedJustAboveTheLimit", 0.3, 1.2, false,
+                   "  slowest accepted run   0.300 s = 0.30x the time limit (slow, test 012.dat), must stay below 0.50x: held\n"
+                   "  quickest time-limit run 1.200 s = 1.20x the time limit (slow, test 033.dat), must reach 1.50x: BROKEN\n",
+                   1},
+        // A run that slept used next to no CPU time: the wall clock stopped it, at its limit.
+        MarginCase{"StoppedByTheWallClock", 0.3, 0.002, true,
+                   "  slowest accepted run   0.300 s = 0.30x the time limit (slow, test 012.dat), must stay below 0.50x: held\n"
+                   "  1 time-limit runs stopped by the wall clock at 10 s of real time: held\n",
+                   0}),
+    [](const testing::TestParamInfo<MarginCase>& param) { return param.param.name; });
+
+TEST(ValuerCallTest, TakesThePointsOfThePackagesValuer) {
+  auto runs = allPassed();
+  fail(runs, 40, Verdict::TimeLimit, 2);
+  EXPECT_EQ(dak::jury::askValuer(VALUER_PATH, runs), 80);
+}
+
+TEST(ValuerCallTest, KeepsWhatAFailingValuerSaid) {
+  const dak::testing::ScratchDir dir;
+  dir.write("valuer", "#!/bin/sh\necho 'cannot read the verdicts' >&2\nexit 43\n");
+  std::filesystem::permissions(dir.path() / "valuer", std::filesystem::perms::owner_all);
+  try {
+    dak::jury::askValuer((dir.path() / "valuer").string(), allPassed());
+    ADD_FAILURE() << "accepted";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "the valuer exited with status 43, not with its points; its standard "
+                               "error: cannot read the verdicts");
   }
 }
 

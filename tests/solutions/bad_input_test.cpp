@@ -2,13 +2,18 @@
 // writes outside its data or ends by any signal but the assertion abort of a failed check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
-#include "solution_run.h"
+#include "solution_cases.h"
+#include "solution_programs.h"
 
 namespace {
 
@@ -27,21 +32,39 @@ using dak::testing::solve;
 // costs in a growable array behave alike within each kind.
 enum class Kind { checked, unchecked, growable };
 
+// The kind of each solution the package builds, by name.
+const std::map<std::string, Kind> kinds = {
+    {"dak_kq", Kind::checked},       {"dak_kq_bug2", Kind::checked},
+    {"dak_kq_slow", Kind::checked},  {"dak_unchecked", Kind::unchecked},
+    {"dak_vector", Kind::growable},  {"dak_vector_unsorted", Kind::growable},
+};
+
 struct Solution {
   Program program;
-  Kind kind;
+  std::optional<Kind> kind;  // nothing for a solution missing from the table of kinds
 };
 
 void PrintTo(const Solution& solution, std::ostream* os) { *os << solution.program.name; }
 
-const Solution solutions[] = {
-    {{"dak_kq", DAK_KQ_PATH}, Kind::checked},
-    {{"dak_kq_bug2", DAK_KQ_BUG2_PATH}, Kind::checked},
-    {{"dak_kq_slow", DAK_KQ_SLOW_PATH}, Kind::checked},
-    {{"dak_unchecked", DAK_UNCHECKED_PATH}, Kind::unchecked},
-    {{"dak_vector", DAK_VECTOR_PATH}, Kind::growable},
-    {{"dak_vector_unsorted", DAK_VECTOR_UNSORTED_PATH}, Kind::growable},
-};
+// Every solution the package builds, with its kind.
+std::vector<Solution> builtSolutions() {
+  std::vector<Solution> solutions;
+  for (const dak::jury::SolutionProgram& built : dak::jury::solutionPrograms) {
+    const auto kind = kinds.find(built.name);
+    solutions.push_back({{built.name, built.path},
+                         kind == kinds.end() ? std::nullopt : std::optional<Kind>(kind->second)});
+  }
+  return solutions;
+}
+
+TEST(BadInputKindsTest, NameOnlySolutionsThePackageBuilds) {
+  for (const auto& [name, kind] : kinds) {
+    EXPECT_TRUE(std::any_of(std::begin(dak::jury::solutionPrograms),
+                            std::end(dak::jury::solutionPrograms),
+                            [&name](const auto& built) { return built.name == name; }))
+        << name;
+  }
+}
 
 // What one kind of program does with an input: write an answer, fail a check of the
 // given line, or give up with a message after its own name.
@@ -146,25 +169,26 @@ class BadInputTest : public ::testing::TestWithParam<std::tuple<Solution, BadInp
 
 TEST_P(BadInputTest, EndsAsStated) {
   const auto& [solution, testCase] = GetParam();
+  ASSERT_TRUE(solution.kind) << solution.program.name << " has no kind in the table of kinds";
   RunLimits limits;
   if (testCase.memoryLimited) {
-    if (addressSanitized && solution.kind == Kind::growable) {
+    if (addressSanitized && *solution.kind == Kind::growable) {
       GTEST_SKIP() << "AddressSanitizer cannot run under a memory limit";
     }
     if (!addressSanitized) {
       limits.addressSpace = judgeMemory;
     }
   }
-  const Behaviour& behaviour = solution.kind == Kind::checked     ? testCase.checked
-                               : solution.kind == Kind::unchecked ? testCase.unchecked
-                                                                  : testCase.growable;
+  const Behaviour& behaviour = *solution.kind == Kind::checked     ? testCase.checked
+                               : *solution.kind == Kind::unchecked ? testCase.unchecked
+                                                                   : testCase.growable;
   expectRun(solve(solution.program, testCase.input, limits),
             expectedOf(behaviour, solution.program));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadInputTest,
-    ::testing::Combine(::testing::ValuesIn(solutions), ::testing::ValuesIn(badInputs)),
+    ::testing::Combine(::testing::ValuesIn(builtSolutions()), ::testing::ValuesIn(badInputs)),
     [](const auto& test) {
       return std::string(std::get<1>(test.param).name) + "_" +
              std::get<0>(test.param).program.name;

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "solution_run.h"
+#include "solution_cases.h"
 
 namespace {
 

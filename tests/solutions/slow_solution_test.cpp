@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "solution_run.h"
+#include "solution_cases.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "solution_run.h"
+#include "solution_cases.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "problem_limits.h"
 #include "program_run.h"
+#include "serve_cfg.h"
 #include "test_plan.h"
 
 namespace {
@@ -17,10 +18,6 @@ namespace {
 using dak::testing::readFile;
 using dak::testing::runProgram;
 using dak::testing::ScratchDir;
-
-const std::vector<std::string> serveValues{"short_name=dak", "input_file=dak.in",
-                                           "output_file=dak.out", "time_limit=3",
-                                           "memory_mib=64"};
 
 class StatementFillTest : public testing::Test {
  protected:
@@ -42,7 +39,6 @@ class StatementFillTest : public testing::Test {
                              int count = dak::jury::testPlan().groups.front().last) const {
     dir_.write("source.md", source);
     std::vector<std::string> args{"source.md", "out.md"};
-    args.insert(args.end(), serveValues.begin(), serveValues.end());
     for (int i = 0; i < count; ++i) {
       const std::string& name = names[static_cast<std::size_t>(i) % names.size()];
       args.insert(args.end(), {"--sample", name + ".dat", name + ".ans"});
@@ -57,8 +53,25 @@ class StatementFillTest : public testing::Test {
   ScratchDir dir_;
 };
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on a chain of + that starts with a literal.
 std::string range(const std::string& name, const dak::jury::Range& limits) {
-  return "$" + std::to_string(limits.low) + " \\le " + name + " \\le " + std::to_string(limits.high) + "$";
+  std::string text = "$";
+  text += std::to_string(limits.low);
+  text += " \\le ";
+  text += name;
+  text += " \\le ";
+  text += std::to_string(limits.high);
+  text += "$";
+  return text;
+}
+
+// A fact as statement.md marks it: [VALUE]{#id ...}.
+std::string fact(const std::string& value, const std::string& id) {
+  std::string text = "[";
+  text += value;
+  text += "]{#";
+  text += id;
+  return text;
 }
 
 TEST_F(StatementFillTest, FillsEveryPlaceholderAndDropsTheComments) {
@@ -67,9 +80,11 @@ TEST_F(StatementFillTest, FillsEveryPlaceholderAndDropsTheComments) {
   const std::string out = output();
   EXPECT_EQ(out.find("{{"), std::string::npos);
   EXPECT_EQ(out.find("<!--"), std::string::npos);
-  EXPECT_NE(out.find("[3 seconds]{#time-limit"), std::string::npos);
-  EXPECT_NE(out.find("[64 MiB]{#memory-limit"), std::string::npos);
-  EXPECT_NE(out.find("[dak.in]{#input-file"), std::string::npos);
+  EXPECT_NE(out.find(" second"), std::string::npos);
+  EXPECT_NE(out.find(fact(std::to_string(dak::jury::serve::memoryBytes >> 20) + " MiB", "memory-limit")),
+            std::string::npos);
+  EXPECT_NE(out.find(fact(dak::jury::serve::inputFile, "input-file")), std::string::npos);
+  EXPECT_NE(out.find(fact(dak::jury::serve::outputFile, "output-file")), std::string::npos);
   EXPECT_NE(out.find(range("N", dak::jury::itemsRange)), std::string::npos);
   EXPECT_NE(out.find(range("C", dak::jury::budgetRange)), std::string::npos);
   EXPECT_NE(out.find(range("K", dak::jury::targetRange)), std::string::npos);

@@ -187,8 +187,10 @@ Range validatorRange(const std::string& name) {
     }
   }
   for (const long long outside : {range.low - 1, range.high + 1}) {
+    // A number below 0 is refused at its sign, one above the range by its value.
     const auto outcome = check(std::to_string(outside));
-    if (outcome.exitStatus != 1 || outcome.err.find(" " + name + " = ") == std::string::npos) {
+    if (outcome.exitStatus != 1 || (outcome.err.find(" " + name + " = ") == std::string::npos &&
+                                    outcome.err.find(" the number " + name + ",") == std::string::npos)) {
       throw std::runtime_error("the validator accepts " + name + " = " + std::to_string(outside));
     }
   }
@@ -456,29 +458,49 @@ void printToPdf(const std::string& html, const std::filesystem::path& pdf) {
 
 // ---- The tests ---------------------------------------------------------------------------
 
+// What the tests compare is read once, in the first test's SetUp rather than in
+// SetUpTestSuite: GoogleTest turns a failure there into skipped tests, which CTest counts
+// as passed. A failure here fails each test.
 class StatementTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    html_ = new std::string(readFile(STATEMENT_HTML));
-    page_ = new Readback(readBack(*html_));
-    facts_ = new Facts(currentFacts());
+  struct Shared {
+    std::string html;
+    Readback page;
+    Facts facts;
+  };
+
+  void SetUp() override {
+    static const std::optional<Shared> shared = load();
+    ASSERT_TRUE(shared.has_value()) << *loadError();
+    shared_ = &*shared;
   }
-  static void TearDownTestSuite() {
-    delete html_;
-    delete page_;
-    delete facts_;
-  }
-  static const std::string& html() { return *html_; }
-  static const Readback& page() { return *page_; }
-  static const Facts& facts() { return *facts_; }
-  static double marginPoints(const std::string& side) {
+
+  const std::string& html() const { return shared_->html; }
+  const Readback& page() const { return shared_->page; }
+  const Facts& facts() const { return shared_->facts; }
+  double marginPoints(const std::string& side) const {
     return points(one(page(), "page-margin-" + side).value_or(""));
   }
 
  private:
-  static inline std::string* html_ = nullptr;
-  static inline Readback* page_ = nullptr;
-  static inline Facts* facts_ = nullptr;
+  static std::string* loadError() {
+    static std::string error;
+    return &error;
+  }
+  static std::optional<Shared> load() {
+    try {
+      Shared shared;
+      shared.html = readFile(STATEMENT_HTML);
+      shared.page = readBack(shared.html);
+      shared.facts = currentFacts();
+      return shared;
+    } catch (const std::exception& error) {
+      *loadError() = error.what();
+      return std::nullopt;
+    }
+  }
+
+  const Shared* shared_ = nullptr;
 };
 
 TEST_F(StatementTest, HtmlShowsWhatThePackageHoldsNow) {

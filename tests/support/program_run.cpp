@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,6 +22,67 @@ void writeFile(const std::filesystem::path& file, const std::string& content) {
   if (!stream) {
     throw std::runtime_error("cannot write " + file.string());
   }
+}
+
+// What the child sends back when a step before the program's start fails.
+struct StartFailure {
+  int step;
+  int error;
+};
+
+enum Step : int {
+  OpenStdin,
+  OpenStdout,
+  OpenStderr,
+  RedirectStreams,
+  EnterDir,
+  LimitAddressSpace,
+  Exec,
+};
+
+const char* stepName(int step) {
+  switch (step) {
+    case OpenStdin: return "cannot open the file for its standard input";
+    case OpenStdout: return "cannot open the file for its standard output";
+    case OpenStderr: return "cannot open the file for its standard error";
+    case RedirectStreams: return "cannot put its standard streams on their files";
+    case EnterDir: return "cannot enter its work directory";
+    case LimitAddressSpace: return "cannot limit its address space";
+    default: return "cannot execute it";
+  }
+}
+
+[[noreturn]] void reportFailure(int reportFd, Step step) {
+  const StartFailure failure{step, errno};
+  (void)!write(reportFd, &failure, sizeof failure);
+  _exit(127);
+}
+
+// Between fork and exec only async-signal-safe calls.
+[[noreturn]] void startChild(const char* program, char* const* argv, const char* workDir,
+                             const char* inFile, const char* outFile, const char* errFile,
+                             const RunLimits& limits, int reportFd) {
+  const int in = open(inFile, O_RDONLY);
+  if (in < 0) reportFailure(reportFd, OpenStdin);
+  const int out = open(outFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0) reportFailure(reportFd, OpenStdout);
+  const int err = open(errFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (err < 0) reportFailure(reportFd, OpenStderr);
+  if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+    reportFailure(reportFd, RedirectStreams);
+  }
+  // The files' own descriptors must not reach the program; one that already is a standard
+  // stream (the test process had it closed) stays.
+  for (const int fd : {in, out, err}) {
+    if (fd > 2) close(fd);
+  }
+  if (chdir(workDir) != 0) reportFailure(reportFd, EnterDir);
+  if (limits.addressSpace) {
+    const rlimit addressSpace{*limits.addressSpace, *limits.addressSpace};
+    if (setrlimit(RLIMIT_AS, &addressSpace) != 0) reportFailure(reportFd, LimitAddressSpace);
+  }
+  execv(program, argv);
+  reportFailure(reportFd, Exec);
 }
 
 }  // namespace
@@ -77,29 +140,41 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
   }
   argv.push_back(nullptr);
 
+  // The child reports a step that failed through a pipe that closes at exec, so that a
+  // program that cannot start is never mistaken for one that exited.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+  }
   const pid_t child = fork();
   if (child < 0) {
-    throw std::runtime_error("fork failed");
+    const int error = errno;
+    close(report[0]);
+    close(report[1]);
+    throw std::runtime_error(std::string("cannot fork: ") + std::strerror(error));
   }
   if (child == 0) {
-    const int in = open(inFile.c_str(), O_RDONLY);
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) {
-      _exit(127);
-    }
-    if (limits.addressSpace) {
-      const rlimit addressSpace{*limits.addressSpace, *limits.addressSpace};
-      if (setrlimit(RLIMIT_AS, &addressSpace) != 0) {
-        _exit(127);
-      }
-    }
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    close(report[0]);
+    startChild(program.c_str(), argv.data(), workDir.c_str(), inFile.c_str(), outFile.c_str(),
+               errFile.c_str(), limits, report[1]);
   }
+  close(report[1]);
+  StartFailure failure{};
+  ssize_t got = 0;
+  do {
+    got = read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      throw std::runtime_error("cannot wait for " + program + ": " + std::strerror(errno));
+    }
+  }
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    throw std::runtime_error(program + ": " + stepName(failure.step) + ": " +
+                             std::strerror(failure.error));
   }
 
   Outcome outcome;

@@ -54,7 +54,9 @@ struct RunLimits {
   std::optional<std::size_t> addressSpace;
 };
 
-// Runs `program` with `args` in `workDir`, feeding `input` to its standard input.
+// Runs `program` with `args` in `workDir`, feeding `input` to its standard input. Throws
+// std::runtime_error, naming the step and its cause, when the program cannot be started or
+// its end cannot be awaited; a test that meets one fails with that message.
 Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::filesystem::path& workDir, const std::string& input = "",
                    const RunLimits& limits = {});

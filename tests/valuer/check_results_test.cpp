@@ -10,10 +10,10 @@
 #include "valuer_test_support.h"
 
 namespace {
-using valuer::testing::CaseName;
-using valuer::testing::invalidCountMessages;
-using valuer::testing::readResults;
-using valuer::testing::unreadableVerdictMessages;
+using dak::testing::CaseName;
+using dak::testing::invalidCountMessages;
+using dak::testing::readResults;
+using dak::testing::unreadableVerdictMessages;
 
 struct ReadCase {
   const char* name;

@@ -12,12 +12,12 @@
 #include "valuer_test_support.h"
 
 namespace {
-using valuer::testing::CaseName;
-using valuer::AllOrNothing;
-using valuer::EvenSplit;
-using valuer::ListedScores;
-using valuer::TestGroup;
-using valuer::testing::stderrOf;
+using dak::testing::CaseName;
+using dak::valuer::AllOrNothing;
+using dak::valuer::EvenSplit;
+using dak::valuer::ListedScores;
+using dak::valuer::TestGroup;
+using dak::testing::stderrOf;
 
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();

@@ -13,18 +13,18 @@
 #include "valuer_test_support.h"
 
 namespace {
-using valuer::testing::CaseName;
-using valuer::AllOrNothing;
-using valuer::CheckResults;
-using valuer::EvenSplit;
-using valuer::ListedScores;
-using valuer::TestGroup;
-using valuer::TestSet;
-using valuer::testing::allPassed;
-using valuer::testing::allPassedBut;
-using valuer::testing::onlyPassed;
-using valuer::testing::readResults;
-using valuer::testing::stderrOf;
+using dak::testing::CaseName;
+using dak::valuer::AllOrNothing;
+using dak::valuer::CheckResults;
+using dak::valuer::EvenSplit;
+using dak::valuer::ListedScores;
+using dak::valuer::TestGroup;
+using dak::valuer::TestSet;
+using dak::testing::allPassed;
+using dak::testing::allPassedBut;
+using dak::testing::onlyPassed;
+using dak::testing::readResults;
+using dak::testing::stderrOf;
 
 constexpr std::uint32_t lastTestNumber = std::numeric_limits<std::uint32_t>::max();
 constexpr char refusedMessage[] = "! tried to add an incorrect test group, ignored\n";
@@ -73,7 +73,7 @@ TEST_P(TestSetAddTest, AddsAcceptableGroupsOnly) {
     EXPECT_EQ(set.groups[1].testScores, c.group.testScores);
     EXPECT_EQ(set.dependent[1], 1);
     EXPECT_EQ(set.testCount, 2u + static_cast<std::uint32_t>(
-                                      valuer::rangeSize(c.group.first, c.group.last)));
+                                      dak::valuer::rangeSize(c.group.first, c.group.last)));
   } else {
     EXPECT_EQ(set.testCount, 2u);
   }
@@ -159,7 +159,7 @@ class TestSetProblemScoringTest : public ::testing::TestWithParam<ProblemCase> {
 
 TEST_P(TestSetProblemScoringTest, ScoresDependentGroupsFromTheThreshold) {
   const ProblemCase& c = GetParam();
-  TestSet set = valuer::makeProblemTestSet();
+  TestSet set = dak::valuer::makeProblemTestSet();
   set.dependentScoring = c.dependentScoring;
   const CheckResults results = resultsOf(c.verdicts);
   EXPECT_EQ(stderrOf([&] { EXPECT_EQ(set.totalScore(results), c.total); }), "");
@@ -179,11 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(TestSetProblemTableTest, CoversTheProblemsTestsWithItsPoints) {
-  const TestSet set = valuer::makeProblemTestSet();
+  const TestSet set = dak::valuer::makeProblemTestSet();
   EXPECT_EQ(set.testCount, 54u);
   EXPECT_EQ(set.groups.size(), 6u);
   EXPECT_EQ(set.dependent, (std::vector<std::int32_t>{0, 0, 0, 0, 1, 1}));
-  EXPECT_TRUE(set.validate(valuer::problemTotalScore));
+  EXPECT_TRUE(set.validate(dak::valuer::problemTotalScore));
 }
 
 struct ThresholdCase {

@@ -10,14 +10,14 @@
 #include "valuer_test_support.h"
 
 namespace {
-using valuer::testing::CaseName;
+using dak::testing::CaseName;
 using dak::testing::runProgram;
 using dak::testing::ScratchDir;
-using valuer::testing::allPassed;
-using valuer::testing::allPassedBut;
-using valuer::testing::invalidCountMessages;
-using valuer::testing::onlyPassed;
-using valuer::testing::unreadableVerdictMessages;
+using dak::testing::allPassed;
+using dak::testing::allPassedBut;
+using dak::testing::invalidCountMessages;
+using dak::testing::onlyPassed;
+using dak::testing::unreadableVerdictMessages;
 
 constexpr int problemTests = 54;
 

@@ -15,7 +15,7 @@
 
 #include "check_results.h"
 
-namespace valuer::testing {
+namespace dak::testing {
 
 // The count, then one line "status 0 0" per test; a test for which `passes` is false gets
 // status 1.
@@ -62,7 +62,7 @@ std::string stderrOf(Action&& action) {
 // The reader's outcome on `text` and what it wrote to standard error. When `rest` is
 // given, it receives what the reader left unread.
 struct ReadOutcome {
-  CheckResults results;
+  valuer::CheckResults results;
   std::string err;
 };
 
@@ -71,7 +71,7 @@ inline ReadOutcome readResults(std::string text, std::string* rest = nullptr) {
   if (in == nullptr) {
     throw std::runtime_error("fmemopen failed");
   }
-  std::optional<CheckResults> results;
+  std::optional<valuer::CheckResults> results;
   std::string err = stderrOf([&] { results.emplace(in); });
   if (rest != nullptr) {
     rest->clear();
@@ -88,4 +88,4 @@ inline constexpr char invalidCountMessages[] =
 inline constexpr char unreadableVerdictMessages[] =
     "can`t read check result\n! ejudge check result wasn`t read";
 
-}  // namespace valuer::testing
+}  // namespace dak::testing

@@ -1,0 +1,47 @@
+// An isolated run of a solution, as the contest system runs a submission: fresh mount,
+// pid, IPC, UTS, network and cgroup namespaces; a root of its own that holds the system's
+// /usr read-only, /dev/null, /dev/zero, /dev/urandom, the program read-only, and a small
+// directory /box with the test as the read-only input file; an unprivileged user with no
+// capabilities; the system-call filter. A small init of ours is pid 1 of the namespace:
+// it starts the solution, reaps it (its exact status and resource use), ends whatever is
+// left, and copies the output file out when it is a regular file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox.h"
+
+namespace dak::jury {
+
+struct IsolatedRequest {
+  std::string program;                // an executable file; its name is the run's argv[0]
+  std::filesystem::path input;        // shown as /box/<inputName>, read-only
+  std::string inputName;
+  std::string outputName;             // the file in /box that is taken as the output
+  std::filesystem::path outputCopy;   // where that file is copied
+  std::filesystem::path errorPath;    // the run's standard error
+  RunLimits limits;
+};
+
+struct IsolatedRun {
+  RunResult result;
+  bool outputLeft = false;  // the run left its output file as a regular file
+};
+
+// Throws std::runtime_error, naming the step and what it worked on, when the run cannot
+// be set up or the program cannot be started.
+IsolatedRun runIsolated(const IsolatedRequest& request);
+
+// Why this machine cannot isolate runs (not root and no user namespaces, say), or
+// nothing when it can; found once by one isolated run of a trivial system program.
+std::optional<std::string> isolationUnavailable();
+
+// Why `program` cannot be run as a solution, or nothing: it must be a regular file that
+// an unprivileged user may execute, either a compiled program or a script whose "#!"
+// interpreter lies under /usr.
+std::optional<std::string> unrunnable(const std::string& program);
+
+}  // namespace dak::jury
