@@ -1,5 +1,6 @@
 # Prints the statement's HTML to an A4 PDF with headless Chromium, in a profile of its
-# own that is removed afterwards. The page size and margins are the HTML's (@page).
+# own, also its HOME, that is removed afterwards. The page size and margins are the HTML's
+# (@page). Chromium's own sandbox cannot start as root, as in CI; the page is ours.
 #   cmake -DCHROMIUM=... -DHTML=... -DPDF=... -P print_pdf.cmake
 set(profile "${PDF}.profile")
 set(partial "${PDF}.partial")
@@ -7,7 +8,8 @@ file(REMOVE_RECURSE "${profile}")
 file(REMOVE "${partial}")
 file(MAKE_DIRECTORY "${profile}")
 execute_process(
-  COMMAND "${CHROMIUM}" --headless --no-sandbox --disable-gpu --no-first-run
+  COMMAND ${CMAKE_COMMAND} -E env "HOME=${profile}"
+    "${CHROMIUM}" --headless --no-sandbox --disable-gpu --no-first-run
     --no-default-browser-check --disable-extensions "--user-data-dir=${profile}"
     --no-pdf-header-footer "--print-to-pdf=${partial}" "file://${HTML}"
   RESULT_VARIABLE status

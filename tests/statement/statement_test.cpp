@@ -66,11 +66,14 @@ std::optional<std::string> one(const Readback& readback, const std::string& name
   return values.front();
 }
 
+// Chromium run through env, with a HOME and a profile of its own in the scratch directory;
+// without its sandbox, which cannot start as root.
 std::vector<std::string> chromiumArgs(const ScratchDir& dir) {
-  return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-          "--no-default-browser-check", "--disable-extensions",
+  return {"HOME=" + dir.path().string(), CHROMIUM_PATH, "--headless", "--no-sandbox",
+          "--disable-gpu", "--no-first-run", "--no-default-browser-check", "--disable-extensions",
           "--user-data-dir=" + (dir.path() / "profile").string()};
 }
+constexpr char envPath[] = "/usr/bin/env";
 
 // Renders the page in headless Chromium with readback.js run at its end, and takes what
 // the script left in the DOM.
@@ -84,7 +87,7 @@ Readback readBack(const std::string& html) {
   std::vector<std::string> args = chromiumArgs(dir);
   args.insert(args.end(), {"--window-size=1400,2000", "--dump-dom",
                            "file://" + (dir.path() / "page.html").string()});
-  const auto outcome = runProgram(CHROMIUM_PATH, args, dir.path());
+  const auto outcome = runProgram(envPath, args, dir.path());
   const std::string open = "<pre id=\"dak-readback\">";
   const std::size_t start = outcome.out.find(open);
   const std::size_t end = outcome.out.find("</pre>", start);
@@ -451,7 +454,7 @@ void printToPdf(const std::string& html, const std::filesystem::path& pdf) {
   std::vector<std::string> args = chromiumArgs(dir);
   args.insert(args.end(), {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(),
                            "file://" + (dir.path() / "page.html").string()});
-  if (runProgram(CHROMIUM_PATH, args, dir.path()).exitStatus != 0 || !std::filesystem::exists(pdf)) {
+  if (runProgram(envPath, args, dir.path()).exitStatus != 0 || !std::filesystem::exists(pdf)) {
     throw std::runtime_error("Chromium could not print the page");
   }
 }
