@@ -1,11 +1,10 @@
-// answers: runs the reference solution on every test of a directory and writes its
-// answers beside them, named as the contest system expects them; or, with --verify,
-// checks that the answers there are exactly what the reference writes.
-// Usage: answers REFERENCE DIR
-//        answers --verify REFERENCE DIR
-// Exit status 0 when done (with --verify: every answer reproduced), 1 when a run fails or
-// (with --verify) an answer differs or is missing, each named on standard error; 2 for a
-// wrong command line.
+// answers: runs the reference solution on the tests of a directory and writes its answers
+// beside them, named as the contest system expects them; or, with --verify, checks that
+// the answers there are exactly what the reference writes.
+// Usage: answers [--verify] REFERENCE DIR [TEST...] (every test of the plan when none is
+// named). Exit status 0 when done (with --verify: every answer reproduced), 1 when a run
+// fails or (with --verify) an answer differs or is missing, each named on standard error;
+// 2 for a wrong command line.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "solution_run.h"
@@ -69,16 +69,25 @@ bool reproduced(const std::string& reference, const std::filesystem::path& dir, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool verify = argc == 4 && std::strcmp(argv[1], "--verify") == 0;
-  if (argc != 3 && !verify) {
-    std::fputs("usage: answers REFERENCE DIR | answers --verify REFERENCE DIR\n", stderr);
+  const bool verify = argc > 1 && std::strcmp(argv[1], "--verify") == 0;
+  const int first = verify ? 2 : 1;  // REFERENCE
+  if (argc < first + 2) {
+    std::fputs("usage: answers [--verify] REFERENCE DIR [TEST...]\n", stderr);
     return 2;
   }
-  const std::string reference = argv[argc - 2];
-  const std::filesystem::path dir = argv[argc - 1];
+  const std::string reference = argv[first];
+  const std::filesystem::path dir = argv[first + 1];
   bool allReproduced = true;
   try {
-    for (int test = 1; test <= dak::jury::testPlan().testCount; ++test) {
+    const int testCount = dak::jury::testPlan().testCount;
+    std::vector<int> tests;
+    for (int i = first + 2; i < argc; ++i) {
+      tests.push_back(dak::jury::parseTestNumber(argv[i]));
+    }
+    if (tests.empty()) {
+      for (int test = 1; test <= testCount; ++test) tests.push_back(test);
+    }
+    for (const int test : tests) {
       if (verify) {
         allReproduced = reproduced(reference, dir, test) && allReproduced;
       } else {

@@ -79,6 +79,14 @@ TEST(ProblemInstallTest, LaysOutEverythingTheSectionNames) {
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, expected);
 
+  // Beside the tests only what the section names, the section itself and the statement.
+  const std::vector<std::string> allowed{values["check_cmd"], values["valuer_cmd"], "problem.cfg",
+                                         "tests", "statement.html", "statement.pdf"};
+  for (const auto& entry : std::filesystem::directory_iterator(problem)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end()) << name;
+  }
+
   const std::string check = (problem / values["check_cmd"]).string();
   for (int test = 1; test <= testCount; ++test) {
     const std::string input = (tests / fill(values["test_pat"], test)).string();
