@@ -84,21 +84,33 @@ ReportData madeUpReport() {
   return {"the heading <line>\n", {row}, madeUpTests(), 1.0, 0.5, "the closing & lines\n"};
 }
 
+// One rendering for all the tests of the suite.
 class ReportPageTest : public testing::Test {
  protected:
-  void SetUp() override {
-    DAK_REQUIRE_CHROMIUM();
-    dir_.write("report.html", dak::jury::reportPage(madeUpReport(), dak::jury::testPlan()));
-    view_ = std::make_unique<ReportView>(dir_.path() / "report.html");
+  static void SetUpTestSuite() {
+    if (dak::testing::chromium().empty()) return;
+    dir_ = std::make_unique<ScratchDir>();
+    dir_->write("report.html", dak::jury::reportPage(madeUpReport(), dak::jury::testPlan()));
+    view_ = std::make_unique<ReportView>(dir_->path() / "report.html");
   }
+
+  static void TearDownTestSuite() {
+    view_.reset();
+    dir_.reset();
+  }
+
+  void SetUp() override { DAK_REQUIRE_CHROMIUM(); }
 
   const Element& cell(int test) const {
     return *view_->runCells().at(static_cast<std::size_t>(test - 1));
   }
 
-  ScratchDir dir_;
-  std::unique_ptr<ReportView> view_;
+  static std::unique_ptr<ScratchDir> dir_;
+  static std::unique_ptr<ReportView> view_;
 };
+
+std::unique_ptr<ScratchDir> ReportPageTest::dir_;
+std::unique_ptr<ReportView> ReportPageTest::view_;
 
 TEST_F(ReportPageTest, TellsHowEachRunEndedAndWhyOnHover) {
   const std::string name = hostileName;
