@@ -1,7 +1,7 @@
 # Prints the statement's HTML to an A4 PDF with headless Chromium, in a profile of its
 # own, also its HOME, that is removed afterwards. The page size and margins are the HTML's
-# (@page). Chromium's own sandbox cannot start as root, as in CI; the page is ours.
-#   cmake -DCHROMIUM=... -DHTML=... -DPDF=... -P print_pdf.cmake
+# (@page). FLAGS are the package's headless flags for Chromium (cmake/Chromium.cmake).
+#   cmake -DCHROMIUM=... -DFLAGS=... -DHTML=... -DPDF=... -P print_pdf.cmake
 set(profile "${PDF}.profile")
 set(partial "${PDF}.partial")
 file(REMOVE_RECURSE "${profile}")
@@ -9,8 +9,8 @@ file(REMOVE "${partial}")
 file(MAKE_DIRECTORY "${profile}")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env "HOME=${profile}"
-    "${CHROMIUM}" --headless --no-sandbox --disable-gpu --no-first-run
-    --no-default-browser-check --disable-extensions "--user-data-dir=${profile}"
+    "${CHROMIUM}" ${FLAGS} --no-default-browser-check --disable-extensions
+    "--user-data-dir=${profile}"
     --no-pdf-header-footer "--print-to-pdf=${partial}" "file://${HTML}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
