@@ -1,13 +1,22 @@
-// answers: runs the reference solution on every test of a directory and writes its
-// answers beside them, named as the contest system expects them.
-// Usage: answers REFERENCE DIR
+// answers: runs the reference solution on the tests of a directory and writes its answers
+// beside them, named as the contest system expects them; or, with --verify, checks that
+// the answers there are exactly what the reference writes.
+// Usage: answers [--verify] REFERENCE DIR [TEST...] (every test of the plan when none is
+// named). Exit status 0 when done (with --verify: every answer reproduced), 1 when a run
+// fails or (with --verify) an answer differs or is missing, each named on standard error;
+// 2 for a wrong command line.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "files.h"
 #include "solution_run.h"
 #include "test_plan.h"
 
@@ -16,7 +25,9 @@ namespace {
 // The reference is trusted, not judged: the limits only stop a run that went wrong.
 constexpr dak::jury::RunLimits referenceLimits{60, 120, 0, 64 << 20};
 
-void makeAnswer(const std::string& reference, const std::filesystem::path& dir, int test) {
+// What the reference writes for one test; throws when it fails.
+std::string referenceAnswer(const std::string& reference, const std::filesystem::path& dir,
+                            int test) {
   const std::filesystem::path input = dir / dak::jury::inputName(test);
   if (!std::filesystem::exists(input)) {
     throw std::runtime_error("no test " + input.string());
@@ -29,23 +40,64 @@ void makeAnswer(const std::string& reference, const std::filesystem::path& dir, 
                                                      : dak::jury::describeEnd(run.result)) +
                              dak::jury::firstLines(run.errorOutput, 5));
   }
-  std::ofstream(dir / dak::jury::answerName(test), std::ios::binary) << *run.output;
+  return *run.output;
+}
+
+// The answer's first line as a message shows it.
+std::string shown(const std::string& answer) {
+  std::string text = "\"";
+  text += answer.substr(0, std::min<std::size_t>(answer.find('\n'), 40));
+  text += '"';
+  return text;
+}
+
+// Whether the answer file of `test` holds what the reference writes; names it when not.
+bool reproduced(const std::string& reference, const std::filesystem::path& dir, int test) {
+  const std::filesystem::path file = dir / dak::jury::answerName(test);
+  const std::optional<std::string> kept = dak::jury::readWholeFile(file);
+  if (!kept) {
+    std::fprintf(stderr, "answers: no answer %s\n", file.c_str());
+    return false;
+  }
+  const std::string answer = referenceAnswer(reference, dir, test);
+  if (*kept == answer) return true;
+  std::fprintf(stderr, "answers: %s holds %s, the reference answers %s\n", file.c_str(),
+               shown(*kept).c_str(), shown(answer).c_str());
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: answers REFERENCE DIR\n", stderr);
+  const bool verify = argc > 1 && std::strcmp(argv[1], "--verify") == 0;
+  const int first = verify ? 2 : 1;  // REFERENCE
+  if (argc < first + 2) {
+    std::fputs("usage: answers [--verify] REFERENCE DIR [TEST...]\n", stderr);
     return 2;
   }
+  const std::string reference = argv[first];
+  const std::filesystem::path dir = argv[first + 1];
+  bool allReproduced = true;
   try {
-    for (int test = 1; test <= dak::jury::testPlan().testCount; ++test) {
-      makeAnswer(argv[1], argv[2], test);
+    const int testCount = dak::jury::testPlan().testCount;
+    std::vector<int> tests;
+    for (int i = first + 2; i < argc; ++i) {
+      tests.push_back(dak::jury::parseTestNumber(argv[i]));
+    }
+    if (tests.empty()) {
+      for (int test = 1; test <= testCount; ++test) tests.push_back(test);
+    }
+    for (const int test : tests) {
+      if (verify) {
+        allReproduced = reproduced(reference, dir, test) && allReproduced;
+      } else {
+        std::ofstream(dir / dak::jury::answerName(test), std::ios::binary)
+            << referenceAnswer(reference, dir, test);
+      }
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "answers: %s\n", error.what());
     return 1;
   }
-  return 0;
+  return allReproduced ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "problem_limits.h"
@@ -75,6 +76,17 @@ const Group& groupOf(int test) {
     }
   }
   throw std::out_of_range("no group holds test " + std::to_string(test));
+}
+
+int parseTestNumber(const std::string& text) {
+  const int testCount = testPlan().testCount;
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || number < 1 || number > testCount) {
+    throw std::runtime_error("not a test number from 1 to " + std::to_string(testCount) + ": " +
+                             text);
+  }
+  return static_cast<int>(number);
 }
 
 std::string inputName(int test) { return numbered(test, serve::testPattern); }

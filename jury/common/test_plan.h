@@ -32,6 +32,10 @@ const TestPlan& testPlan();
 // The group that holds test `test` (1-based); the test must be in the plan.
 const Group& groupOf(int test);
 
+// A test's number as a command line names it: a decimal from 1 to the plan's test count.
+// Throws std::runtime_error for anything else.
+int parseTestNumber(const std::string& text);
+
 // File names inside a test directory, as the contest system's patterns give them.
 std::string inputName(int test);   // test_pat of serve.cfg: 001.dat
 std::string answerName(int test);  // corr_pat of serve.cfg: 001.ans

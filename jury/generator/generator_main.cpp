@@ -1,7 +1,6 @@
 // generator: writes the problem's tests into a directory, named as the contest system
 // expects them. Usage: generator DIR [TEST...] (all tests when none is named).
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -20,16 +19,6 @@ void writeWhole(const std::filesystem::path& file, const std::string& text) {
   }
 }
 
-int parseTest(const std::string& text, int testCount) {
-  char* end = nullptr;
-  const long number = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || number < 1 || number > testCount) {
-    throw std::runtime_error("not a test number from 1 to " + std::to_string(testCount) + ": " +
-                             text);
-  }
-  return static_cast<int>(number);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,7 +31,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     std::vector<int> tests;
     for (int i = 2; i < argc; ++i) {
-      tests.push_back(parseTest(argv[i], testCount));
+      tests.push_back(dak::jury::parseTestNumber(argv[i]));
     }
     if (tests.empty()) {
       for (int test = 1; test <= testCount; ++test) tests.push_back(test);

@@ -3,12 +3,13 @@
 //
 //   judge [--tests DIR] [--valuer PATH] [--checker PATH] [--expected FILE]
 //         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [--no-isolation]
-//         [SOLUTION...]
+//         [--report FILE] [SOLUTION...]
 //
 // The defaults are the package's own programs, tests, declarations and the limits of its
 // serve.cfg. --memory-limit 0 runs without a memory limit (a sanitized build's programs
 // cannot start under one). Every run of a solution is isolated as the contest system
 // isolates a submission; --no-isolation runs them as plain child processes instead.
+// --report FILE also writes the report as one web page after the table.
 // Without solutions it judges the package's six. Exit status 0 when every declared
 // solution scored as declared and the time limit kept its margins, 1 when not (each
 // difference is named), 2 when the judging itself could not be done.
@@ -35,7 +36,10 @@
 #include "margins.h"
 #include "outcome.h"
 #include "report.h"
+#include "report_file.h"
+#include "report_page.h"
 #include "sandbox.h"
+#include "test_facts.h"
 #include "test_plan.h"
 #include "valuer_call.h"
 
@@ -51,13 +55,14 @@ struct Options {
   JudgeLimits limits{defaults::timeLimit, defaults::memoryBytes};
   unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
   std::vector<std::string> solutions;
+  std::filesystem::path report;  // empty: no page
 };
 
 [[noreturn]] void usage(const std::string& problem) {
   std::fprintf(stderr,
                "judge: %s\nusage: judge [--tests DIR] [--valuer PATH] [--checker PATH] "
                "[--expected FILE] [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] "
-               "[--no-isolation] [SOLUTION...]\n",
+               "[--no-isolation] [--report FILE] [SOLUTION...]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -85,6 +90,10 @@ Options parseOptions(int argc, char** argv) {
       else if (arg == "--valuer") options.valuer = value;
       else if (arg == "--checker") options.checker = value;
       else if (arg == "--expected") options.expected = value;
+      else if (arg == "--report") {
+        options.report = value;
+        if (options.report.empty()) usage("--report needs a file name");
+      }
       else if (arg == "--time-limit") options.limits.timeLimit = number(arg, value, false);
       else if (arg == "--memory-limit") {
         options.limits.memoryBytes = static_cast<long long>(number(arg, value, true) * 1024 * 1024);
@@ -216,18 +225,20 @@ int main(int argc, char** argv) {
     }
   }
   try {
+    if (!options.report.empty()) checkReportWritable(options.report);
     const TestPlan& plan = testPlan();
     requireTests(options.tests, plan);
     const std::vector<Declaration> declarations =
         readDeclarations(options.expected, plan.groups.size());
-    std::fputs(headingLine(options, plan).c_str(), stdout);
+    const std::string heading = headingLine(options, plan);
+    std::fputs(heading.c_str(), stdout);
     std::fflush(stdout);
 
     const auto runs = runAll(options, plan);
     std::vector<Row> rows;
     std::vector<std::string> problems;
     for (std::size_t s = 0; s < options.solutions.size(); ++s) {
-      Row row{summarise(baseName(options.solutions[s]), runs[s], plan), "not declared"};
+      Row row{summarise(baseName(options.solutions[s]), runs[s], plan), "not declared", {}};
       SolutionOutcome& o = row.outcome;
       o.valuerTotal = askValuer(options.valuer, runs[s]);
       if (o.valuerTotal != o.groupTotal) {
@@ -237,6 +248,7 @@ int main(int argc, char** argv) {
       if (const Declaration* declared = findDeclaration(declarations, o.name)) {
         const auto found = differences(o, *declared);
         row.comparison = found.empty() ? "as declared" : "DIFFERS";
+        row.differences = found;
         problems.insert(problems.end(), found.begin(), found.end());
       }
       rows.push_back(row);
@@ -251,12 +263,18 @@ int main(int argc, char** argv) {
     problems.insert(problems.end(), marginsBroken.begin(), marginsBroken.end());
 
     std::fputs(formatTable(rows, plan, options.limits.timeLimit).c_str(), stdout);
-    std::fputs(formatMargins(margins, solutionLimits(options.limits).wallSeconds).c_str(), stdout);
-    for (const std::string& problem : problems) std::printf("DIFFERS: %s\n", problem.c_str());
-    if (problems.empty()) {
-      std::printf("every declared solution scored as declared\n");
-    } else {
-      std::printf("%zu differences\n", problems.size());
+    // What follows the table goes to the page as well.
+    std::string closing = formatMargins(margins, solutionLimits(options.limits).wallSeconds);
+    for (const std::string& problem : problems) closing += "DIFFERS: " + problem + "\n";
+    closing += problems.empty() ? std::string("every declared solution scored as declared\n")
+                                : std::to_string(problems.size()) + " differences\n";
+    std::fputs(closing.c_str(), stdout);
+    if (!options.report.empty()) {
+      writeReport(options.report,
+                  reportPage({heading, rows, readTestFacts(options.tests, plan),
+                              options.limits.timeLimit, acceptedShare, closing},
+                             plan));
+      std::printf("report: %s\n", options.report.c_str());
     }
     return problems.empty() ? 0 : 1;
   } catch (const std::exception& error) {

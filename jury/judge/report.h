@@ -12,6 +12,7 @@ namespace dak::jury {
 struct Row {
   SolutionOutcome outcome;
   std::string comparison;  // "as declared", "DIFFERS" or "not declared"
+  std::vector<std::string> differences;  // each difference from the declaration, in words
 };
 
 // "OK 20", "WA 3/8 0", or "TL 14/14 -" for a dependent group that was not scored.

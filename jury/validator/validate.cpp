@@ -81,16 +81,16 @@ class Reader {
 std::string validateTest(const std::string& text, const ExtraLimits& extra) {
   try {
     Reader in(text);
-    const std::int64_t items = in.number("N", 1, extra.maxItems);
+    const std::int64_t items = in.number("N", itemsRange.low, extra.maxItems);
     in.separator(' ', "after N");
-    in.number("C", 1, inf);
+    in.number("C", budgetRange.low, budgetRange.high);
     in.separator(' ', "after C");
-    in.number("K", 1, inf);
+    in.number("K", targetRange.low, targetRange.high);
     in.separator('\n', "after K");
     for (std::int64_t i = 0; i < items; ++i) {
-      in.number("a", 0, inf);
+      in.number("a", startRange.low, startRange.high);
       in.separator(' ', "after a");
-      in.number("b", extra.minGain, inf);
+      in.number("b", extra.minGain, gainRange.high);
       in.separator('\n', "after b");
     }
     if (!in.atEnd()) {

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       }
     } else if (argc >= 2 && argv[1][0] != '-') {
       for (int i = 1; i < argc; ++i) {
-        jobs.push_back({argv[i], {dak::jury::nmax, 0}});
+        jobs.push_back({argv[i], {dak::jury::itemsRange.high, dak::jury::gainRange.low}});
       }
     } else {
       std::fputs("usage: validator FILE... | validator --tests DIR\n", stderr);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "program_run.h"
@@ -35,6 +36,19 @@ TEST(AnswersTest, WritesTheReferencesAnswerForEveryTest) {
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
   for (int test = 1; test <= 54; ++test) EXPECT_EQ(dir.read(testName(test, "ans")), "2\n") << test;
+}
+
+TEST(AnswersTest, AnswersOnlyTheTestsNamed) {
+  const ScratchDir dir;
+  writeTests(dir, 7);  // the broken test is not among those named
+  const auto outcome = runProgram(ANSWERS_PATH, {DAK_KQ_PATH, "tests", "2", "1"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
+  EXPECT_EQ(dir.read(testName(1, "ans")), "2\n");
+  EXPECT_EQ(dir.read(testName(2, "ans")), "2\n");
+  EXPECT_EQ(dir.read(testName(3, "ans")), std::nullopt);
+  const auto refused = runProgram(ANSWERS_PATH, {DAK_KQ_PATH, "tests", "0"}, dir.path());
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.err, "answers: not a test number from 1 to 54: 0\n");
 }
 
 TEST(AnswersTest, TellsHowTheReferenceFailedAndWhatItSaid) {

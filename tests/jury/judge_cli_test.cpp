@@ -2,10 +2,12 @@
 // declarations and the exit status, and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "table_rows.h"
@@ -82,6 +84,56 @@ TEST(JudgeCliTest, NamesEveryDifferenceAndFails) {
   EXPECT_TRUE(dak::testing::endsWith(tableRow(outcome.out, "jury_fixture_wrong"), " not declared"));
 }
 
+// The names in a directory, sorted.
+std::vector<std::string> listing(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(JudgeCliTest, WritesTheReportAfterTheTableAndNamesIt) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("expected.txt", "dak_kq 100 OK OK OK OK OK OK\n");
+  dir.write("report.html", "the last report");
+  auto args = judgeArgs("expected.txt");
+  args.insert(args.begin(), {"--report", "report.html"});
+  const auto outcome = runProgram(JUDGE_PATH, args, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
+  EXPECT_TRUE(dak::testing::endsWith(
+      outcome.out, "\nevery declared solution scored as declared\nreport: report.html\n"))
+      << outcome.out;
+  EXPECT_TRUE(dak::testing::startsWith(*dir.read("report.html"), "<!DOCTYPE html>\n"));
+  EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"expected.txt", "report.html", "tests"}));
+}
+
+TEST(JudgeCliTest, RefusesAReportItCannotWriteBeforeAnyRun) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("plain", "a file, not a directory");
+  auto args = judgeArgs("none.txt");
+  args.insert(args.begin(), {"--report", "plain/report.html"});
+  const auto outcome = runProgram(JUDGE_PATH, args, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.err, "judge: cannot write the report plain/report.html: Not a directory\n");
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(*dir.read("plain"), "a file, not a directory");
+}
+
+TEST(JudgeCliTest, KeepsTheLastReportWhenTheJudgingFails) {
+  const ScratchDir dir;
+  dir.write("report.html", "the last report");
+  const auto outcome =
+      runProgram(JUDGE_PATH, {"--tests", "none", "--report", "report.html", DAK_KQ_PATH}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.err, "judge: no none/001.dat (generate the tests first: see the README)\n");
+  EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"report.html"});
+  EXPECT_EQ(*dir.read("report.html"), "the last report");
+}
+
 struct Refusal {
   const char* name;
   std::vector<std::string> args;
@@ -123,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ZeroMemory", {"--memory-limit", "-1"},
                 "judge: --memory-limit needs a number of 0 or more, not -1"},
         Refusal{"NoTests", {"--tests", "none", DAK_KQ_PATH},
-                "judge: no none/001.dat (generate the tests first: see the README)"}),
+                "judge: no none/001.dat (generate the tests first: see the README)"},
+        Refusal{"NoReportName", {"--report", "", DAK_KQ_PATH}, "judge: --report needs a file name"},
+        Refusal{"NoReportDirectory", {"--report", "missing/report.html", DAK_KQ_PATH},
+                "judge: cannot write the report missing/report.html: No such file or directory"},
+        Refusal{"ReportIsADirectory", {"--report", ".", DAK_KQ_PATH},
+                "judge: cannot write the report .: Is a directory"}),
     [](const testing::TestParamInfo<Refusal>& param) { return param.param.name; });
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The package end to end, as the README's main command runs it: generate and validate the
 // tests, answer them with the reference, judge the six solutions, and find every one as
-// its declaration says, with the time limit's margins kept.
+// its declaration says, with the time limit's margins kept; then the report page as the
+// browser builds it, every cell agreeing with the judge's table.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
+#include "report_dom.h"
 #include "table_rows.h"
 
 namespace {
@@ -13,13 +17,64 @@ namespace {
 using dak::testing::runProgram;
 using dak::testing::ScratchDir;
 
+// The last test of each group, as the valuer groups them.
+const std::vector<int> groupEnds{2, 10, 24, 30, 44, 54};
+
+// Every cell of the page against the table: in a group the table shows as "OK 20" every
+// run passed; in one shown as "WA 6/8 0" exactly 6 runs failed, each with WA (every
+// solution of the package fails a group in one way only, as its declaration says).
+void expectPageAgreesWithTable(const std::filesystem::path& page, const std::string& table) {
+  const dak::testing::ReportView view(page);
+  const auto cells = view.runCells();
+  ASSERT_EQ(cells.size(), 6U * 54U);
+  EXPECT_EQ(view.all("g", "series").size(), 6U);
+  EXPECT_EQ(view.all("line", "limit-line").size(), 2U);
+  EXPECT_EQ(view.externalReferences(), std::vector<std::string>{});
+  EXPECT_EQ(view.rendered.requests, std::vector<std::string>{});
+  for (std::size_t row = 0; row < 6; ++row) {
+    const std::string solution = cells[row * 54]->attribute("data-solution");
+    std::istringstream words(dak::testing::tableRow(table, solution));
+    std::string word;
+    words >> word;  // the name
+    std::size_t stopped = 0;
+    for (std::size_t group = 0; group < groupEnds.size(); ++group) {
+      std::string verdict;
+      std::string failed = "0/0";
+      std::string points;
+      words >> verdict;
+      if (verdict != "OK") words >> failed;
+      words >> points;
+      int failing = 0;
+      const int first = group == 0 ? 1 : groupEnds[group - 1] + 1;
+      for (int test = first; test <= groupEnds[group]; ++test) {
+        const auto& cell = *cells[row * 54 + static_cast<std::size_t>(test - 1)];
+        EXPECT_EQ(cell.attribute("data-solution"), solution);
+        const std::string shown = cell.attribute("data-verdict");
+        if (shown == "OK") continue;
+        ++failing;
+        EXPECT_EQ(shown, verdict) << solution << " on test " << test;
+      }
+      EXPECT_EQ(std::to_string(failing), failed.substr(0, failed.find('/')))
+          << solution << ", group " << group + 1;
+    }
+    for (const auto* mark : view.seriesPoints(solution)) stopped += mark->hasClass("stopped") ? 1U : 0U;
+    std::size_t timeLimits = 0;
+    for (std::size_t test = 0; test < 54; ++test) {
+      timeLimits += cells[row * 54 + test]->attribute("data-verdict") == "TL" ? 1U : 0U;
+    }
+    EXPECT_EQ(view.seriesPoints(solution).size(), 54U) << solution;
+    EXPECT_EQ(stopped, timeLimits) << solution;
+  }
+}
+
 TEST(JudgeEndToEndTest, EverySolutionScoresAsDeclared) {
   const ScratchDir dir;
   ASSERT_EQ(runProgram(GENERATOR_PATH, {"tests"}, dir.path()).exitStatus, 0);
   ASSERT_EQ(runProgram(VALIDATOR_PATH, {"--tests", "tests"}, dir.path()).exitStatus, 0);
   ASSERT_EQ(runProgram(ANSWERS_PATH, {DAK_KQ_PATH, "tests"}, dir.path()).exitStatus, 0);
   // Two jobs, as on the smallest machine the package is judged on.
-  const auto outcome = runProgram(JUDGE_PATH, {"--tests", "tests", "--jobs", "2"}, dir.path());
+  const auto outcome = runProgram(
+      JUDGE_PATH, {"--tests", "tests", "--jobs", "2", "--report", "report.html"}, dir.path());
   std::cout << outcome.out;
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.err;
   // Each row up to the total; the times that follow vary from run to run.
@@ -38,6 +93,13 @@ TEST(JudgeEndToEndTest, EverySolutionScoresAsDeclared) {
   }
   EXPECT_NE(outcome.out.find("must stay below 0.50x: held\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("must reach 1.50x: held\n"), std::string::npos);
+  EXPECT_TRUE(dak::testing::endsWith(outcome.out, "\nreport: report.html\n"));
+
+  if (dak::testing::chromium().empty()) {
+    GTEST_SKIP() << "the judging is as declared; Chromium is not installed (apt-get install "
+                    "chromium), so the report page is not checked";
+  }
+  expectPageAgreesWithTable(dir.path() / "report.html", outcome.out);
 }
 
 }  // namespace
