@@ -91,6 +91,7 @@ struct Plan {
   int reportFd = -1;
   int syncFd = -1;       // closed by the judge once the user namespace is mapped
   int syncWriteFd = -1;  // the judge's end, which init closes on its side
+  int networkFd = -1;    // the empty network namespace init joins, or -1 for a new one
   const sock_fprog* filter = nullptr;
 };
 
@@ -216,6 +217,7 @@ void writeAll(int fd, const void* data, std::size_t size) {
     close(plan.syncFd);
   }
 
+  if (plan.networkFd >= 0 && setns(plan.networkFd, CLONE_NEWNET) != 0) fail(JoinNetwork);
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) fail(PrivateMounts);
   if (mount("tmpfs", plan.rootDir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
             "size=1m,nr_inodes=64,mode=755") != 0) {
@@ -425,6 +427,37 @@ void writeUserMaps(pid_t child) {
   put("gid_map", "0 " + std::to_string(getegid()) + " 1\n");
 }
 
+// A network namespace with nothing in it but its loopback, left down, made once and
+// joined by every run the judge makes as root: making and tearing down a namespace for
+// each run costs more than the rest of the run. Sharing it opens no way between runs: the
+// filter ends a run at its first socket, and no run may bring the loopback up. In a user
+// namespace a run cannot join it and makes its own. -1 when it cannot be made.
+int emptyNetwork() {
+  static const int fd = [] {
+    int hold[2];
+    if (pipe2(hold, O_CLOEXEC) != 0) return -1;
+    // The child only waits for the pipe to close, so that its namespace can be opened.
+    const long child = rawClone(CLONE_NEWNET);
+    if (child == 0) {
+      close(hold[1]);
+      char byte = 0;
+      while (read(hold[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      _exit(0);
+    }
+    close(hold[0]);
+    const int network =
+        child < 0 ? -1 : open(("/proc/" + std::to_string(child) + "/ns/net").c_str(), O_RDONLY | O_CLOEXEC);
+    close(hold[1]);
+    if (child > 0) {
+      while (waitpid(static_cast<pid_t>(child), nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    return network;
+  }();
+  return fd;
+}
+
 }  // namespace
 
 IsolatedRun runIsolated(const IsolatedRequest& request) {
@@ -487,8 +520,9 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   plan.syncFd = sync[0];
   plan.syncWriteFd = sync[1];
 
-  unsigned long flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWNET |
-                        CLONE_NEWCGROUP;
+  plan.networkFd = plan.userNamespace ? -1 : emptyNetwork();
+  unsigned long flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
+  if (plan.networkFd < 0) flags |= CLONE_NEWNET;
   if (plan.userNamespace) flags |= CLONE_NEWUSER;
   const auto start = Clock::now();
   const long cloned = rawClone(flags);

@@ -19,6 +19,7 @@ enum Step : int {
   ChangeDir,
   // An isolated run's init.
   UserMaps,
+  JoinNetwork,
   PrivateMounts,
   RootMount,
   RootEnter,
@@ -60,6 +61,7 @@ inline const char* stepName(int step) {
     case OpenStderr: return "cannot open its standard error";
     case ChangeDir: return "cannot enter its directory";
     case UserMaps: return "cannot map the run's user namespace";
+    case JoinNetwork: return "cannot join the runs' empty network namespace";
     case PrivateMounts: return "cannot make the run's mounts private";
     case RootMount: return "cannot mount a tmpfs as the run's root";
     case RootEnter: return "cannot enter the run's root";

@@ -83,6 +83,27 @@ bool seesOtherProcesses() {
   return others;
 }
 
+// Whether the run has no network to use: its only interface is the loopback, and that is
+// down (a loopback that is up shows its address in the routing table).
+bool hasNoNetwork() {
+  std::FILE* devices = std::fopen("/proc/net/dev", "r");
+  if (devices == nullptr) return false;
+  int interfaces = 0;
+  bool loopback = false;
+  char line[512];
+  for (int number = 0; std::fgets(line, sizeof line, devices) != nullptr; ++number) {
+    if (number < 2) continue;  // the two heading lines
+    ++interfaces;
+    if (std::strncmp(line + std::strspn(line, " "), "lo:", 3) == 0) loopback = true;
+  }
+  std::fclose(devices);
+  std::FILE* routes = std::fopen("/proc/net/fib_trie", "r");
+  if (routes == nullptr) return false;
+  const bool noRoutes = std::fgetc(routes) == EOF;
+  std::fclose(routes);
+  return interfaces == 1 && loopback && noRoutes;
+}
+
 }  // namespace
 
 int main() {
@@ -126,6 +147,7 @@ int main() {
     answer("2\n");
   }
   if (is("spy")) answer(seesOtherProcesses() ? "2\n" : "0\n");
+  if (is("network")) answer(hasNoNetwork() ? "2\n" : "0\n");
   if (is("symlink")) {
     // The output as a link to a file that holds the right answer.
     if (symlink(targetPath().c_str(), "dak.out") != 0) answer("0\n");

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,7 @@ using dak::testing::ScratchDir;
 using dak::testing::tableRow;
 
 // 54 copies of the first worked example, whose answer is 2.
-void writeSmallTests(const ScratchDir& dir) {
-  std::filesystem::create_directory(dir.path() / "tests");
-  for (int test = 1; test <= 54; ++test) {
-    std::array<char, 16> name{};
-    std::snprintf(name.data(), name.size(), "tests/%03d", test);
-    dir.write(std::string(name.data()) + ".dat", "3 10 10\n4 3\n0 3\n9 0\n");
-    dir.write(std::string(name.data()) + ".ans", "2\n");
-  }
-}
+void writeSmallTests(const ScratchDir& dir) { dir.writeTests(54, "3 10 10\n4 3\n0 3\n9 0\n", "2\n"); }
 
 // A sanitized build's own programs cannot start under a memory limit, so these runs have
 // none; the limit itself is covered by the run tests.

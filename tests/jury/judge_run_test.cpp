@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"ReadsOutside", JURY_FIXTURE_READER_PATH, memoryLimit, Verdict::WrongAnswer, true},
                     RunCase{"WritesOutside", JURY_FIXTURE_WRITER_PATH, memoryLimit, Verdict::Ok, true},
                     RunCase{"SeesOtherProcesses", JURY_FIXTURE_SPY_PATH, memoryLimit, Verdict::WrongAnswer, true},
+                    RunCase{"NoNetwork", JURY_FIXTURE_NETWORK_PATH, memoryLimit, Verdict::Ok, true},
                     RunCase{"OutputAsSymlink", JURY_FIXTURE_SYMLINK_PATH, memoryLimit, Verdict::PresentationError, true},
                     RunCase{"Fork", JURY_FIXTURE_FORK_PATH, memoryLimit, Verdict::SecurityViolation, true},
                     RunCase{"LingeringChild", JURY_FIXTURE_LINGER_PATH, memoryLimit, Verdict::SecurityViolation, true},

@@ -3,8 +3,6 @@
 // shows each with a small input; one test with items at and above the target kills them.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -18,15 +16,7 @@ using dak::testing::runProgram;
 using dak::testing::ScratchDir;
 
 // 54 copies of the first worked example, whose items all start below the target.
-void writeTestsBelowTheTarget(const ScratchDir& dir) {
-  std::filesystem::create_directory(dir.path() / "tests");
-  for (int test = 1; test <= 54; ++test) {
-    std::array<char, 16> name{};
-    std::snprintf(name.data(), name.size(), "tests/%03d", test);
-    dir.write(std::string(name.data()) + ".dat", "3 10 10\n4 3\n0 3\n9 0\n");
-    dir.write(std::string(name.data()) + ".ans", "2\n");
-  }
-}
+void writeTestsBelowTheTarget(const ScratchDir& dir) { dir.writeTests(54, "3 10 10\n4 3\n0 3\n9 0\n", "2\n"); }
 
 // A sanitized build's programs cannot start under a memory limit, so these runs have
 // none; the limit itself is covered by the run tests.

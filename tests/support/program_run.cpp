@@ -106,6 +106,16 @@ void ScratchDir::write(const std::string& name, const std::string& content) cons
   writeFile(path_ / name, content);
 }
 
+void ScratchDir::writeTests(int count, const std::string& input, const std::string& answer) const {
+  std::filesystem::create_directory(path_ / "tests");
+  for (int test = 1; test <= count; ++test) {
+    std::string number = std::to_string(test);
+    number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
+    write("tests/" + number + ".dat", input);
+    write("tests/" + number + ".ans", answer);
+  }
+}
+
 std::optional<std::string> ScratchDir::read(const std::string& name) const {
   if (!std::filesystem::exists(path_ / name)) {
     return std::nullopt;

@@ -33,6 +33,9 @@ class ScratchDir {
 
   const std::filesystem::path& path() const { return path_; }
   void write(const std::string& name, const std::string& content) const;
+  // A test set in tests/ as the judge's tools read it: `count` copies of one test,
+  // 001.dat and 001.ans onwards.
+  void writeTests(int count, const std::string& input, const std::string& answer) const;
   // The file's bytes, or nothing when it does not exist.
   std::optional<std::string> read(const std::string& name) const;
 
