@@ -28,6 +28,8 @@
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "files.h"
 #include "start_steps.h"
@@ -582,9 +584,23 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
     if (part <= 0) break;
     have += static_cast<std::size_t>(part);
   }
-  int initStatus = 0;
-  while (waitpid(init, &initStatus, 0) < 0 && errno == EINTR) {
+  // A report means that init has ended and reaped every process of the run: what is left
+  // is init's own exit, in which the kernel tears the namespaces down, for a while. The
+  // result does not wait for that; init is reaped beside it.
+  const auto reap = [init] {
+    while (waitpid(init, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  };
+  bool reaping = false;
+  if (have == sizeof got) {
+    try {
+      std::thread(reap).detach();
+      reaping = true;
+    } catch (const std::system_error&) {
+      // No thread to spare: wait here.
+    }
   }
+  if (!reaping) reap();
   run.result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (have < sizeof got) {
     if (run.result.wallKilled) {
