@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -412,9 +411,7 @@ int run(int argc, char** argv) {
   values["examples"] = examples(samples, values["input_file"], values["output_file"]);
 
   const std::string text = filled(withoutComments(readText(argv[1])), values);
-  std::ofstream out(argv[2], std::ios::binary);
-  out << text;
-  if (!out.flush()) throw Failure(std::string("cannot write ") + argv[2]);
+  dak::jury::writeWholeFile(argv[2], text);
   return 0;
 }
 

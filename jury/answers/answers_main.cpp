@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -79,20 +78,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[first + 1];
   bool allReproduced = true;
   try {
-    const int testCount = dak::jury::testPlan().testCount;
-    std::vector<int> tests;
-    for (int i = first + 2; i < argc; ++i) {
-      tests.push_back(dak::jury::parseTestNumber(argv[i]));
-    }
-    if (tests.empty()) {
-      for (int test = 1; test <= testCount; ++test) tests.push_back(test);
-    }
-    for (const int test : tests) {
+    for (const int test : dak::jury::namedTests({argv + first + 2, argv + argc})) {
       if (verify) {
         allReproduced = reproduced(reference, dir, test) && allReproduced;
       } else {
-        std::ofstream(dir / dak::jury::answerName(test), std::ios::binary)
-            << referenceAnswer(reference, dir, test);
+        dak::jury::writeWholeFile(dir / dak::jury::answerName(test),
+                                  referenceAnswer(reference, dir, test));
       }
     }
   } catch (const std::exception& error) {

@@ -1,6 +1,11 @@
 #include "files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -40,6 +45,59 @@ void writeWholeFile(const std::filesystem::path& file, const std::string& text) 
   out << text;
   out.close();
   if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+namespace {
+
+[[noreturn]] void cannotWrite(const std::filesystem::path& file, const std::string& what,
+                              int error) {
+  throw std::runtime_error("cannot write " + what + " " + file.string() + ": " +
+                           std::strerror(error));
+}
+
+// A new file beside `file`, open for writing; its name is put in `name`.
+int openBeside(const std::filesystem::path& file, const std::string& what, std::string& name) {
+  std::error_code unknown;
+  if (std::filesystem::is_directory(file, unknown)) cannotWrite(file, what, EISDIR);
+  name = file.string() + ".XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) cannotWrite(file, what, errno);
+  return fd;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = EIO;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+void checkReplaceable(const std::filesystem::path& file, const std::string& what) {
+  std::string name;
+  close(openBeside(file, what, name));
+  unlink(name.c_str());
+}
+
+void replaceWholeFile(const std::filesystem::path& file, const std::string& text,
+                      const std::string& what) {
+  std::string name;
+  const int fd = openBeside(file, what, name);
+  int error = 0;
+  // Readable by everyone, as a file written with the usual umask is.
+  if (fchmod(fd, 0644) != 0 || !writeAll(fd, text)) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(name.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(name.c_str());
+    cannotWrite(file, what, error);
+  }
 }
 
 }  // namespace dak::jury

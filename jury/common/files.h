@@ -1,4 +1,4 @@
-// Temporary directories and whole-file reads, for the jury's tools and the programs they run.
+// Temporary directories and whole-file reads and writes, for the jury's tools and the programs they run.
 #pragma once
 
 #include <filesystem>
@@ -42,5 +42,15 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
 // Writes `text` as the whole of `file`; throws std::runtime_error when it cannot.
 void writeWholeFile(const std::filesystem::path& file, const std::string& text);
+
+// Writes `text` as `file` whole or not at all: into a new file beside it, readable by
+// everyone, then renamed over it, so that a failed write keeps what was there. Throws
+// std::runtime_error ("cannot write WHAT FILE: why") when it cannot.
+void replaceWholeFile(const std::filesystem::path& file, const std::string& text,
+                      const std::string& what);
+
+// Throws as replaceWholeFile when it could not write `file` now, so that a tool knows
+// before its work; leaves an existing file as it is and no new file behind.
+void checkReplaceable(const std::filesystem::path& file, const std::string& what);
 
 }  // namespace dak::jury

@@ -6,20 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "test_design.h"
 #include "test_plan.h"
-
-namespace {
-
-void writeWhole(const std::filesystem::path& file, const std::string& text) {
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
-      std::fclose(out) != 0) {
-    throw std::runtime_error("cannot write " + file.string());
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -27,18 +16,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const int testCount = dak::jury::testPlan().testCount;
     const std::filesystem::path dir = argv[1];
-    std::vector<int> tests;
-    for (int i = 2; i < argc; ++i) {
-      tests.push_back(dak::jury::parseTestNumber(argv[i]));
-    }
-    if (tests.empty()) {
-      for (int test = 1; test <= testCount; ++test) tests.push_back(test);
-    }
+    const std::vector<int> tests = dak::jury::namedTests({argv + 2, argv + argc});
     std::filesystem::create_directories(dir);
     for (const int test : tests) {
-      writeWhole(dir / dak::jury::inputName(test), dak::jury::formatTest(dak::jury::makeTest(test)));
+      dak::jury::writeWholeFile(dir / dak::jury::inputName(test),
+                                dak::jury::formatTest(dak::jury::makeTest(test)));
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "generator: %s\n", error.what());

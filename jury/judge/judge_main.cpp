@@ -30,13 +30,13 @@
 #include <vector>
 
 #include "declarations.h"
+#include "files.h"
 #include "isolation.h"
 #include "judge_defaults.h"
 #include "judging.h"
 #include "margins.h"
 #include "outcome.h"
 #include "report.h"
-#include "report_file.h"
 #include "report_page.h"
 #include "sandbox.h"
 #include "test_facts.h"
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    if (!options.report.empty()) checkReportWritable(options.report);
+    if (!options.report.empty()) checkReplaceable(options.report, "the report");
     const TestPlan& plan = testPlan();
     requireTests(options.tests, plan);
     const std::vector<Declaration> declarations =
@@ -270,10 +270,11 @@ int main(int argc, char** argv) {
                                 : std::to_string(problems.size()) + " differences\n";
     std::fputs(closing.c_str(), stdout);
     if (!options.report.empty()) {
-      writeReport(options.report,
-                  reportPage({heading, rows, readTestFacts(options.tests, plan),
-                              options.limits.timeLimit, acceptedShare, closing},
-                             plan));
+      replaceWholeFile(options.report,
+                       reportPage({heading, rows, readTestFacts(options.tests, plan),
+                                   options.limits.timeLimit, acceptedShare, closing},
+                                  plan),
+                       "the report");
       std::printf("report: %s\n", options.report.c_str());
     }
     return problems.empty() ? 0 : 1;

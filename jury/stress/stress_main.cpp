@@ -108,14 +108,6 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-// Written beside its place and renamed into it, so that the file is never left half made.
-void writeTest(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::path part = file;
-  part += ".part";
-  writeWholeFile(part, text);
-  std::filesystem::rename(part, file);
-}
-
 std::string counted(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
@@ -156,7 +148,7 @@ int main(int argc, char** argv) {
                 counted(shrunk.input.items.size(), "item").c_str(),
                 describeShrunk(shrunk, solution, reference, "").c_str());
     if (!options.out.empty()) {
-      writeTest(options.out, validText(shrunk.input));
+      replaceWholeFile(options.out, validText(shrunk.input), "the test");
       std::printf("written to %s\n", options.out.c_str());
     }
     return 1;
