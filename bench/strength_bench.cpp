@@ -11,6 +11,7 @@
 #include <sched.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -38,7 +39,7 @@ const std::string mutantsPath = MUTANTS_PATH;
 
 struct Options {
   unsigned cores = 0;  // 0: every core it may use
-  std::string count = "10000";
+  std::uint64_t count = 10000;
   bool mutants = true;
 };
 
@@ -59,8 +60,7 @@ Options parseOptions(int argc, char** argv) {
       options.cores = static_cast<unsigned>(
           dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1024));
     } else if (arg == "--count" && i + 1 < argc) {
-      options.count = std::to_string(
-          dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1000000000));
+      options.count = dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1000000000);
     } else {
       refuse("unknown argument " + arg);
     }
@@ -141,11 +141,11 @@ int main(int argc, char** argv) {
     Verdicts::print("measure", "measured", "limit", "verdict");
     Verdicts verdicts;
 
-    const ToolRun stress =
-        runTool(stressPath, {"dak_vector", "--count", options.count, "--jobs", jobs}, {0});
-    const double inputs = std::stod(options.count);
-    verdicts.info("stress dak_vector, " + options.count + " inputs", stress.seconds, " s");
-    verdicts.atLeast("stress inputs per second and core", inputs / stress.seconds / cores,
+    const std::string count = std::to_string(options.count);
+    const ToolRun stress = runTool(stressPath, {"dak_vector", "--count", count, "--jobs", jobs}, {0});
+    verdicts.info("stress dak_vector, " + count + " inputs", stress.seconds, " s");
+    verdicts.atLeast("stress inputs per second and core",
+                     static_cast<double>(options.count) / stress.seconds / cores,
                      stressInputsPerCoreSecond, "");
 
     if (options.mutants) {
