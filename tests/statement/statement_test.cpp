@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser.h"
 #include "problem_limits.h"
 #include "program_run.h"
 #include "test_plan.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using dak::testing::readFile;
+using dak::testing::renderPage;
+using dak::testing::RenderedPage;
 using dak::testing::runProgram;
 using dak::testing::ScratchDir;
 
@@ -66,15 +69,6 @@ std::optional<std::string> one(const Readback& readback, const std::string& name
   return values.front();
 }
 
-// Chromium run through env, with a HOME and a profile of its own in the scratch directory;
-// without its sandbox, which cannot start as root.
-std::vector<std::string> chromiumArgs(const ScratchDir& dir) {
-  return {"HOME=" + dir.path().string(), CHROMIUM_PATH, "--headless", "--no-sandbox",
-          "--disable-gpu", "--no-first-run", "--no-default-browser-check", "--disable-extensions",
-          "--user-data-dir=" + (dir.path() / "profile").string()};
-}
-constexpr char envPath[] = "/usr/bin/env";
-
 // Renders the page in headless Chromium with readback.js run at its end, and takes what
 // the script left in the DOM.
 Readback readBack(const std::string& html) {
@@ -84,19 +78,16 @@ Readback readBack(const std::string& html) {
   page.insert(bodyEnd, "<script>\n" + readFile(READBACK_JS) + "</script>\n");
   const ScratchDir dir;
   dir.write("page.html", page);
-  std::vector<std::string> args = chromiumArgs(dir);
-  args.insert(args.end(), {"--window-size=1400,2000", "--dump-dom",
-                           "file://" + (dir.path() / "page.html").string()});
-  const auto outcome = runProgram(envPath, args, dir.path());
+  const RenderedPage rendered = renderPage(dir.path() / "page.html", {"--window-size=1400,2000"});
   const std::string open = "<pre id=\"dak-readback\">";
-  const std::size_t start = outcome.out.find(open);
-  const std::size_t end = outcome.out.find("</pre>", start);
-  if (outcome.exitStatus != 0 || start == std::string::npos || end == std::string::npos) {
+  const std::size_t start = rendered.dom.find(open);
+  const std::size_t end = rendered.dom.find("</pre>", start);
+  if (rendered.exitStatus != 0 || start == std::string::npos || end == std::string::npos) {
     throw std::runtime_error("Chromium did not run the read-back (status " +
-                             std::to_string(outcome.exitStatus) + "): " + outcome.err);
+                             std::to_string(rendered.exitStatus) + "): " + rendered.err);
   }
   Readback readback;
-  std::istringstream lines(outcome.out.substr(start + open.size(), end - start - open.size()));
+  std::istringstream lines(rendered.dom.substr(start + open.size(), end - start - open.size()));
   for (std::string line; std::getline(lines, line);) {
     const std::size_t eq = line.find('=');
     if (eq != std::string::npos) {
@@ -451,10 +442,7 @@ std::vector<std::string> overlappingWords(const std::vector<PdfPage>& pages) {
 void printToPdf(const std::string& html, const std::filesystem::path& pdf) {
   const ScratchDir dir;
   dir.write("page.html", html);
-  std::vector<std::string> args = chromiumArgs(dir);
-  args.insert(args.end(), {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string(),
-                           "file://" + (dir.path() / "page.html").string()});
-  if (runProgram(envPath, args, dir.path()).exitStatus != 0 || !std::filesystem::exists(pdf)) {
+  if (!dak::testing::printToPdf(dir.path() / "page.html", pdf)) {
     throw std::runtime_error("Chromium could not print the page");
   }
 }

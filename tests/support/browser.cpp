@@ -70,21 +70,41 @@ std::string chromium() {
   return !path.empty() && access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
-RenderedPage renderPage(const std::filesystem::path& page) {
-  const ScratchDir dir;
+namespace {
+
+// Chromium with the package's flags and a fresh profile on `page`, working in `dir`.
+Outcome runChromium(const std::filesystem::path& page, std::vector<std::string> flags,
+                    const ScratchDir& dir) {
   const BrowserProfile profile;
   std::vector<std::string> args = generated::chromiumFlags;
   args.push_back("--user-data-dir=" + profile.path.string());
-  args.push_back("--log-net-log=" + (dir.path() / "requests.json").string());
-  args.push_back("--dump-dom");
+  args.insert(args.end(), flags.begin(), flags.end());
   args.push_back("file://" + std::filesystem::absolute(page).string());
-  const Outcome outcome = runProgram(chromium(), args, dir.path());
+  return runProgram(chromium(), args, dir.path());
+}
+
+}  // namespace
+
+RenderedPage renderPage(const std::filesystem::path& page,
+                        const std::vector<std::string>& extraFlags) {
+  const ScratchDir dir;
+  std::vector<std::string> flags = extraFlags;
+  flags.push_back("--log-net-log=" + (dir.path() / "requests.json").string());
+  flags.push_back("--dump-dom");
+  const Outcome outcome = runChromium(page, flags, dir);
   RenderedPage rendered;
   rendered.exitStatus = outcome.exitStatus;
   rendered.dom = outcome.out;
   rendered.err = outcome.err;
   rendered.requests = pageRequests(dir.read("requests.json").value_or(""));
   return rendered;
+}
+
+bool printToPdf(const std::filesystem::path& page, const std::filesystem::path& pdf) {
+  const ScratchDir dir;
+  const Outcome outcome =
+      runChromium(page, {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, dir);
+  return outcome.exitStatus == 0 && std::filesystem::exists(pdf);
 }
 
 }  // namespace dak::testing

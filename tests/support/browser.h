@@ -1,5 +1,5 @@
 // Opens a page in headless Chromium, as a person opening the file would, and reports the
-// document the browser built and every request the page itself made.
+// document the browser built and every request the page itself made; or prints it.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +18,11 @@ struct RenderedPage {
   std::string err;
 };
 
-RenderedPage renderPage(const std::filesystem::path& page);
+// `extraFlags` go to Chromium after the package's own, a window size for instance.
+RenderedPage renderPage(const std::filesystem::path& page,
+                        const std::vector<std::string>& extraFlags = {});
+
+// Prints the page to `pdf` as the build prints the statement; whether Chromium did.
+bool printToPdf(const std::filesystem::path& page, const std::filesystem::path& pdf);
 
 }  // namespace dak::testing
