@@ -7,6 +7,7 @@
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -14,8 +15,10 @@
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -47,9 +50,26 @@ constexpr int runUserCount = 256;
 // The run's own directory holds its input, its output and whatever else it writes.
 constexpr long long boxSpare = 1 << 20;
 
-// After the wall-clock limit, init is asked to end the run and report; if it has not
-// within this time, it is killed and the run's resource use is lost.
-constexpr int initGraceMillis = 2000;
+// Init and the solution's process before its exec run in the judge's memory, on stacks of
+// their own, while the judge's thread waits (CLONE_VFORK): no page of the judge is copied
+// for a run, nor torn down after it. AddressSanitizer's bookkeeping follows each thread's
+// own stack and would take another stack for an error: under it they get a copy of the
+// judge's memory instead, and go on on their copy of its stack.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool shareMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool shareMemory = false;
+#else
+constexpr bool shareMemory = true;
+#endif
+#else
+constexpr bool shareMemory = true;
+#endif
+
+// Init's stack holds a 64 KiB copy buffer; the solution's process needs little before exec.
+constexpr std::size_t initStackBytes = 512 << 10;
+constexpr std::size_t solutionStackBytes = 128 << 10;
 
 // What init tells the judge at the end, through a pipe.
 struct InitReport {
@@ -58,6 +78,7 @@ struct InitReport {
   int status = 0;      // the solution's wait status
   rusage usage{};
   int outputLeft = 0;
+  int wallKilled = 0;  // init stopped the solution at the wall-clock limit
 };
 
 // What the solution's process tells init when its program could not start.
@@ -81,20 +102,26 @@ struct Plan {
   std::string hiddenDir;  // the test's directory where the root's /usr shows it, or empty
   std::string boxInput;   // "box/dak.in"
   std::string boxOutput;  // "/box/dak.out"
-  std::string program;        // the program's own path
-  std::string programInRoot;  // "prog/NAME"
-  std::string programPath;    // "/prog/NAME"
+  std::string program;  // the program's own path, bound as execPath in the run's root
   std::string boxOptions;
   std::vector<std::string> argvText;
   std::vector<char*> argv;
   RunLimits limits;
+  std::string uidMap;  // in a user namespace, what init writes to its uid_map and gid_map
+  std::string gidMap;
+  long long deadline = 0;  // CLOCK_MONOTONIC nanoseconds at the wall-clock limit; 0: none
   int errorFd = -1;
   int outputFd = -1;
   int reportFd = -1;
-  int syncFd = -1;       // closed by the judge once the user namespace is mapped
-  int syncWriteFd = -1;  // the judge's end, which init closes on its side
-  int networkFd = -1;    // the empty network namespace init joins, or -1 for a new one
+  int networkFd = -1;  // the empty network namespace init joins, or -1 for a new one
   const sock_fprog* filter = nullptr;
+  char* solutionStack = nullptr;  // the top of the stack of the solution's process
+};
+
+// What init hands the solution's process.
+struct SolutionStart {
+  const Plan* plan;
+  int failFd;
 };
 
 // The environment of every run: the system's programs, and no leak check, whose tracer
@@ -103,21 +130,39 @@ char pathVariable[] = "PATH=/usr/bin:/bin";
 char sanitizerVariable[] = "ASAN_OPTIONS=detect_leaks=0";
 char* runEnvironment[] = {pathVariable, sanitizerVariable, nullptr};
 
-volatile sig_atomic_t solutionPid = 0;
-
-// Init's answer to the judge's request to stop the run at the wall-clock limit.
-void stopSolution(int) {
-  if (solutionPid > 0) kill(solutionPid, SIGKILL);
+long long monotonicNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 long rawClone(unsigned long flags) {
   return syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0);
 }
 
+// Starts `entry(argument)` in a new process with `flags`, and waits (CLONE_VFORK) until it
+// has started a program or ended. With CLONE_PIDFD in `flags` its pid file descriptor is
+// put in `pidFd`. The pid, or -1 (errno tells why).
+int startWaited(int (*entry)(void*), void* argument, char* stackTop, int flags, int* pidFd) {
+  flags |= CLONE_VFORK | SIGCHLD;
+  if (shareMemory) return clone(entry, stackTop, flags | CLONE_VM, argument, pidFd);
+  const long pid =
+      syscall(SYS_clone, static_cast<unsigned long>(flags), nullptr, pidFd, nullptr, 0);
+  if (pid == 0) _exit(entry(argument));
+  return static_cast<int>(pid);
+}
+
 bool bindReadOnly(const char* source, const char* target, unsigned long keptFlags) {
   return mount(source, target, nullptr, MS_BIND, nullptr) == 0 &&
          mount(nullptr, target, nullptr,
                MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV | keptFlags, nullptr) == 0;
+}
+
+bool writeText(const char* path, const std::string& text) {
+  const int fd = open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  return close(fd) == 0 && written;
 }
 
 bool makeFile(const char* path, mode_t mode) {
@@ -191,10 +236,36 @@ void writeAll(int fd, const void* data, std::size_t size) {
   }
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) fail(NoNewPrivileges);
 
-  std::memcpy(execPath, plan.programPath.c_str(), plan.programPath.size() + 1);
   if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, plan.filter, 0, 0) != 0) fail(LoadFilter);
   execve(execPath, plan.argv.data(), runEnvironment);
   failStart(failFd, Exec);
+}
+
+int solutionEntry(void* start) {
+  const auto& [plan, failFd] = *static_cast<const SolutionStart*>(start);
+  startSolution(*plan, failFd);
+}
+
+// Waits for the solution to end, stopping it at the wall-clock limit; true when it was
+// stopped there.
+bool awaitEnd(int pid, int pidFd, long long deadline) {
+  while (deadline > 0) {
+    const long long left = deadline - monotonicNanos();
+    if (left <= 0) {
+      kill(pid, SIGKILL);
+      return true;
+    }
+    pollfd ended{pidFd, POLLIN, 0};
+    const long long millis = std::min<long long>((left + 999999) / 1000000, INT_MAX);
+    const int ready = poll(&ended, 1, static_cast<int>(millis));
+    if (ready > 0) return false;
+    if (ready < 0 && errno != EINTR) {
+      // No way to watch the clock: the run ends here rather than run unwatched.
+      kill(pid, SIGKILL);
+      return true;
+    }
+  }
+  return false;
 }
 
 // pid 1 of the run's namespaces: builds the root, runs the solution, ends what is left.
@@ -206,17 +277,11 @@ void writeAll(int fd, const void* data, std::size_t size) {
     writeAll(plan.reportFd, &report, sizeof report);
     _exit(1);
   };
-  struct sigaction stop {};
-  stop.sa_handler = stopSolution;
-  sigaction(SIGTERM, &stop, nullptr);
-
-  if (plan.userNamespace) {
-    // The judge maps the user namespace, then closes its end of the pipe.
-    close(plan.syncWriteFd);
-    char byte = 0;
-    while (read(plan.syncFd, &byte, 1) < 0 && errno == EINTR) {
-    }
-    close(plan.syncFd);
+  // In a user namespace init maps the judge's user, and only it, to its root.
+  if (plan.userNamespace && (!writeText("/proc/self/setgroups", "deny") ||
+                             !writeText("/proc/self/uid_map", plan.uidMap) ||
+                             !writeText("/proc/self/gid_map", plan.gidMap))) {
+    fail(UserMaps);
   }
 
   if (plan.networkFd >= 0 && setns(plan.networkFd, CLONE_NEWNET) != 0) fail(JoinNetwork);
@@ -258,8 +323,8 @@ void writeAll(int fd, const void* data, std::size_t size) {
             "size=4k,nr_inodes=1,mode=000") != 0) {
     fail(HideTests);
   }
-  if (!makeFile(plan.programInRoot.c_str(), 0555) ||
-      !bindReadOnly(plan.program.c_str(), plan.programInRoot.c_str(), plan.programFlags)) {
+  if (!makeFile(execPath + 1, 0555) ||
+      !bindReadOnly(plan.program.c_str(), execPath + 1, plan.programFlags)) {
     fail(BindProgram);
   }
   // Only its own processes are seen, and of init nothing.
@@ -276,13 +341,11 @@ void writeAll(int fd, const void* data, std::size_t size) {
 
   int started[2];
   if (pipe2(started, O_CLOEXEC) != 0) fail(ExecPipe);
-  const long pid = rawClone(0);
+  // Init waits until the solution's process has started its program or failed to.
+  SolutionStart start{&plan, started[1]};
+  int pidFd = -1;
+  const int pid = startWaited(solutionEntry, &start, plan.solutionStack, CLONE_PIDFD, &pidFd);
   if (pid < 0) fail(StartSolution);
-  if (pid == 0) {
-    close(started[0]);
-    startSolution(plan, started[1]);
-  }
-  solutionPid = static_cast<sig_atomic_t>(pid);
   close(started[1]);
   StartFailure failure{};
   ssize_t got = 0;
@@ -291,9 +354,10 @@ void writeAll(int fd, const void* data, std::size_t size) {
   } while (got < 0 && errno == EINTR);
   close(started[0]);
 
-  while (wait4(static_cast<pid_t>(pid), &report.status, 0, &report.usage) < 0 && errno == EINTR) {
+  report.wallKilled = awaitEnd(pid, pidFd, plan.deadline) ? 1 : 0;
+  while (wait4(pid, &report.status, 0, &report.usage) < 0 && errno == EINTR) {
   }
-  solutionPid = 0;
+  close(pidFd);
   // Whatever else the run made goes before the result is known.
   if (getpid() == 1) kill(-1, SIGKILL);
   while (wait(nullptr) > 0 || errno == EINTR) {
@@ -313,6 +377,8 @@ void writeAll(int fd, const void* data, std::size_t size) {
   writeAll(plan.reportFd, &report, sizeof report);
   _exit(0);
 }
+
+int initEntry(void* plan) { runInit(*static_cast<const Plan*>(plan)); }
 
 // The run's users, one per run at a time.
 class RunUsers {
@@ -410,23 +476,76 @@ std::runtime_error systemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-int openOrThrow(const std::filesystem::path& path, int flags, const char* what) {
-  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0600);
-  if (fd < 0) throw systemError(std::string("cannot open ") + what + " " + path.string());
+// A file in memory for what the run writes to the judge (its standard error, the copy of
+// its output), read back after the run.
+int memoryFile(const char* name) {
+  const int fd = memfd_create(name, MFD_CLOEXEC);
+  if (fd < 0) throw systemError(std::string("cannot make the run's ") + name + " (memfd_create)");
   return fd;
 }
 
-void writeUserMaps(pid_t child) {
-  const std::string proc = "/proc/" + std::to_string(child);
-  const auto put = [&](const std::string& file, const std::string& text) {
-    std::ofstream out(proc + "/" + file);
-    out << text;
-    out.flush();
-    if (!out) throw std::runtime_error(std::string(stepName(UserMaps)) + ": " + file);
-  };
-  put("setgroups", "deny");
-  put("uid_map", "0 " + std::to_string(geteuid()) + " 1\n");
-  put("gid_map", "0 " + std::to_string(getegid()) + " 1\n");
+// At most `limit` bytes of a memory file from its start.
+std::string readMemoryFile(int fd, std::size_t limit) {
+  std::string text;
+  char buffer[65536];
+  while (text.size() < limit) {
+    const std::size_t want = std::min(sizeof buffer, limit - text.size());
+    const ssize_t got = pread(fd, buffer, want, static_cast<off_t>(text.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// The stacks init and the solution's process run on: one pair for each of the judge's
+// threads, which makes one run at a time. A page below each is left unmapped, so that an
+// overflow faults instead of writing into the other.
+class RunStacks {
+ public:
+  RunStacks() {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    guard_ = page;
+    void* base = mmap(nullptr, size(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (base == MAP_FAILED) throw systemError("cannot map the stacks of a run");
+    base_ = static_cast<char*>(base);
+    const int readWrite = PROT_READ | PROT_WRITE;
+    if (mprotect(base_ + guard_, solutionStackBytes, readWrite) != 0 ||
+        mprotect(base_ + 2 * guard_ + solutionStackBytes, initStackBytes, readWrite) != 0) {
+      const std::runtime_error failure = systemError("cannot map the stacks of a run");
+      munmap(base_, size());
+      throw failure;
+    }
+  }
+  ~RunStacks() { munmap(base_, size()); }
+  RunStacks(const RunStacks&) = delete;
+  RunStacks& operator=(const RunStacks&) = delete;
+
+  // Stacks grow down: each is handed over by its top.
+  char* solutionTop() const { return base_ + guard_ + solutionStackBytes; }
+  char* initTop() const { return base_ + 2 * guard_ + solutionStackBytes + initStackBytes; }
+
+ private:
+  std::size_t size() const { return 2 * guard_ + solutionStackBytes + initStackBytes; }
+  std::size_t guard_ = 0;
+  char* base_ = nullptr;
+};
+
+RunStacks& runStacks() {
+  thread_local RunStacks stacks;
+  return stacks;
+}
+
+// The directory the run's root is mounted on. Every run mounts its root there in a mount
+// namespace of its own, so one empty directory serves all of them, made once.
+const std::string& rootMountPoint() {
+  static const FreshDir dir("dak-box");
+  static const std::string root = [] {
+    const std::filesystem::path path = dir.path() / "root";
+    std::filesystem::create_directory(path);
+    return path.string();
+  }();
+  return root;
 }
 
 // A network namespace with nothing in it but its loopback, left down, made once and
@@ -463,22 +582,20 @@ int emptyNetwork() {
 }  // namespace
 
 IsolatedRun runIsolated(const IsolatedRequest& request) {
-  const FreshDir scratch("dak-box");
   Plan plan;
   plan.userNamespace = geteuid() != 0;
   const RunUser user(!plan.userNamespace);
   plan.user = user.id();
-  plan.rootDir = (scratch.path() / "root").string();
-  std::filesystem::create_directory(plan.rootDir);
-  plan.systemLinks = systemLinks();
-  plan.usrFlags = keptMountFlags("/usr");
+  plan.rootDir = rootMountPoint();
+  static const auto links = systemLinks();
+  static const unsigned long usrFlags = keptMountFlags("/usr");
+  plan.systemLinks = links;
+  plan.usrFlags = usrFlags;
 
   const std::string program = std::filesystem::absolute(request.program).string();
   const std::string name = std::filesystem::path(program).filename().string();
   plan.programFlags = keptMountFlags(program);
-  plan.programInRoot = "prog/" + name;
-  plan.programPath = "/" + plan.programInRoot;
-  if (plan.programPath.size() >= execPathSize) throw std::runtime_error("too long a path: " + program);
+  plan.program = program;
 
   plan.input = std::filesystem::absolute(request.input).string();
   struct stat input {};
@@ -499,15 +616,20 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   plan.boxOptions = "size=" + std::to_string(boxBytes) + ",nr_inodes=64,mode=0700,uid=" +
                     std::to_string(plan.userNamespace ? 0 : plan.user) +
                     ",gid=" + std::to_string(plan.userNamespace ? 0 : plan.user);
+  if (plan.userNamespace) {
+    plan.uidMap = "0 " + std::to_string(geteuid()) + " 1\n";
+    plan.gidMap = "0 " + std::to_string(getegid()) + " 1\n";
+  }
 
-  plan.program = program;
   plan.argvText = {name};
   plan.argv = {plan.argvText[0].data(), nullptr};
   plan.limits = request.limits;
   plan.filter = &syscallFilter();
+  RunStacks& stacks = runStacks();
+  plan.solutionStack = stacks.solutionTop();
 
-  const Fd error(openOrThrow(request.errorPath, O_WRONLY | O_CREAT | O_TRUNC, "the run's standard error"));
-  const Fd output(openOrThrow(request.outputCopy, O_RDWR | O_CREAT | O_TRUNC, "the run's output copy"));
+  const Fd error(memoryFile("standard error"));
+  const Fd output(memoryFile("output"));
   plan.errorFd = error.get();
   plan.outputFd = output.get();
   int report[2];
@@ -515,78 +637,33 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   Fd reportRead(report[0]);
   Fd reportWrite(report[1]);
   plan.reportFd = report[1];
-  int sync[2] = {-1, -1};
-  if (plan.userNamespace && pipe2(sync, O_CLOEXEC) != 0) throw systemError("cannot make a pipe");
-  Fd syncRead(sync[0]);
-  Fd syncWrite(sync[1]);
-  plan.syncFd = sync[0];
-  plan.syncWriteFd = sync[1];
 
   plan.networkFd = plan.userNamespace ? -1 : emptyNetwork();
-  unsigned long flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
+  int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
   if (plan.networkFd < 0) flags |= CLONE_NEWNET;
   if (plan.userNamespace) flags |= CLONE_NEWUSER;
   const auto start = Clock::now();
-  const long cloned = rawClone(flags);
-  if (cloned < 0) throw systemError("cannot make the run's namespaces (clone)");
-  if (cloned == 0) runInit(plan);
-  const auto init = static_cast<pid_t>(cloned);
-  reportWrite.reset();
-  syncRead.reset();
-  if (plan.userNamespace) {
-    try {
-      writeUserMaps(init);
-    } catch (...) {
-      kill(init, SIGKILL);
-      waitpid(init, nullptr, 0);
-      throw;
-    }
-    syncWrite.reset();
+  if (request.limits.wallSeconds > 0) {
+    // Init stops the solution at the limit itself; a limit beyond any run is no limit.
+    const double nanos = std::min(request.limits.wallSeconds, 1e9) * 1e9;
+    plan.deadline = monotonicNanos() + static_cast<long long>(nanos);
   }
+  // This thread goes on when init has ended, its report written, or has failed.
+  const int init = startWaited(initEntry, &plan, stacks.initTop(), flags, nullptr);
+  if (init < 0) throw systemError("cannot make the run's namespaces (clone)");
+  reportWrite.reset();
 
-  // Wait for init's report, watching the wall clock when the run has a limit.
-  IsolatedRun run;
   InitReport got;
   std::size_t have = 0;
-  bool asked = false;
-  const auto deadline = start + std::chrono::duration<double>(request.limits.wallSeconds);
-  auto giveUp = Clock::time_point::max();
   while (have < sizeof got) {
-    int timeout = -1;
-    const auto now = Clock::now();
-    if (request.limits.wallSeconds > 0 && !asked) {
-      if (now >= deadline) {
-        kill(init, SIGTERM);
-        asked = true;
-        run.result.wallKilled = true;
-        giveUp = now + std::chrono::milliseconds(initGraceMillis);
-        continue;
-      }
-      timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
-    } else if (asked) {
-      if (now >= giveUp) {
-        kill(init, SIGKILL);
-        break;
-      }
-      timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(giveUp - now).count());
-    }
-    pollfd wait{reportRead.get(), POLLIN, 0};
-    const int ready = poll(&wait, 1, timeout);
-    if (ready < 0 && errno != EINTR) {
-      const std::runtime_error failure = systemError("cannot wait for a run");
-      kill(init, SIGKILL);
-      waitpid(init, nullptr, 0);
-      throw failure;
-    }
-    if (ready <= 0) continue;
     const ssize_t part = read(reportRead.get(), reinterpret_cast<char*>(&got) + have, sizeof got - have);
     if (part < 0 && errno == EINTR) continue;
     if (part <= 0) break;
     have += static_cast<std::size_t>(part);
   }
-  // A report means that init has ended and reaped every process of the run: what is left
-  // is init's own exit, in which the kernel tears the namespaces down, for a while. The
-  // result does not wait for that; init is reaped beside it.
+  // A report means that init has reaped every process of the run: what is left is init's
+  // own exit, in which the kernel tears the namespaces down, for a while. The result does
+  // not wait for that; init is reaped beside it.
   const auto reap = [init] {
     while (waitpid(init, nullptr, 0) < 0 && errno == EINTR) {
     }
@@ -601,14 +678,9 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
     }
   }
   if (!reaping) reap();
+  IsolatedRun run;
   run.result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (have < sizeof got) {
-    if (run.result.wallKilled) {
-      // Init did not answer in time: the run counts as stopped, its use unknown.
-      run.result.exited = false;
-      run.result.signal = SIGKILL;
-      return run;
-    }
     throw std::runtime_error(request.program + ": the run's init ended without a report");
   }
   if (got.step != Started) {
@@ -616,29 +688,29 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
                              std::strerror(got.error));
   }
   const int status = got.status;
+  run.result.wallKilled = got.wallKilled != 0;
   run.result.exited = WIFEXITED(status);
   run.result.exitCode = run.result.exited ? WEXITSTATUS(status) : 0;
   run.result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.result.filtered = run.result.signal == SIGSYS;
   run.result.cpuSeconds = cpuSecondsOf(got.usage);
   run.result.peakResidentBytes = static_cast<long long>(got.usage.ru_maxrss) * 1024;
-  run.outputLeft = got.outputLeft != 0;
+  if (got.outputLeft != 0) run.output = readMemoryFile(output.get(), SIZE_MAX);
+  run.errorOutput = readMemoryFile(error.get(), request.errorBytes);
   return run;
 }
 
 std::optional<std::string> isolationUnavailable() {
   static const std::optional<std::string> why = []() -> std::optional<std::string> {
     try {
-      const RunDir dir("dak-isolation-probe");
-      const std::filesystem::path input = dir.beside("input");
+      const FreshDir dir("dak-isolation-probe");
+      const std::filesystem::path input = dir.path() / "input";
       std::ofstream(input) << "";
       IsolatedRequest request;
       request.program = "/usr/bin/true";
       request.input = input;
       request.inputName = "input";
       request.outputName = "output";
-      request.outputCopy = dir.beside("output");
-      request.errorPath = dir.beside("error");
       request.limits.wallSeconds = 10;
       const IsolatedRun run = runIsolated(request);
       if (!run.result.succeeded()) return "a trivial program " + describeEnd(run.result) + " there";

@@ -3,8 +3,9 @@
 // /usr read-only, /dev/null, /dev/zero, /dev/urandom, the program read-only, and a small
 // directory /box with the test as the read-only input file; an unprivileged user with no
 // capabilities; the system-call filter. A small init of ours is pid 1 of the namespace:
-// it starts the solution, reaps it (its exact status and resource use), ends whatever is
-// left, and copies the output file out when it is a regular file.
+// it starts the solution, stops it at the wall-clock limit, reaps it (its exact status
+// and resource use), ends whatever is left, and copies the output file out when it is a
+// regular file. The judge's thread waits meanwhile.
 #pragma once
 
 #include <filesystem>
@@ -21,14 +22,14 @@ struct IsolatedRequest {
   std::filesystem::path input;        // shown as /box/<inputName>, read-only
   std::string inputName;
   std::string outputName;             // the file in /box that is taken as the output
-  std::filesystem::path outputCopy;   // where that file is copied
-  std::filesystem::path errorPath;    // the run's standard error
+  std::size_t errorBytes = 0;         // how much of the run's standard error is kept
   RunLimits limits;
 };
 
 struct IsolatedRun {
   RunResult result;
-  bool outputLeft = false;  // the run left its output file as a regular file
+  std::optional<std::string> output;  // the output file, when the run left it as a regular file
+  std::string errorOutput;            // the first errorBytes of its standard error
 };
 
 // Throws std::runtime_error, naming the step and what it worked on, when the run cannot

@@ -52,20 +52,18 @@ std::string firstLines(const std::string& errorOutput, int count) {
 SolutionRun runSolution(const std::string& solution, const std::filesystem::path& input,
                         const RunLimits& limits, Isolation isolation) {
   if (isolation == Isolation::None) return runPlain(solution, input, limits);
-  const RunDir dir("dak-run");
   IsolatedRequest request;
   request.program = solution;
   request.input = input;
   request.inputName = problemInputFile;
   request.outputName = problemOutputFile;
-  request.outputCopy = dir.beside("output");
-  request.errorPath = dir.beside("stderr");
+  request.errorBytes = errorOutputLimit;
   request.limits = limits;
-  const IsolatedRun isolated = runIsolated(request);
+  IsolatedRun isolated = runIsolated(request);
   SolutionRun run;
   run.result = isolated.result;
-  if (isolated.outputLeft) run.output = readWholeFile(request.outputCopy);
-  run.errorOutput = firstBytes(request.errorPath, errorOutputLimit);
+  run.output = std::move(isolated.output);
+  run.errorOutput = std::move(isolated.errorOutput);
   return run;
 }
 

@@ -1,12 +1,15 @@
 #include "syscall_filter.h"
 
 #include <fcntl.h>
+#include <linux/seccomp.h>
 #include <seccomp.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +19,7 @@
 
 namespace dak::jury {
 
-char execPath[execPathSize];
+const char execPath[] = "/prog/solution";
 
 namespace {
 
@@ -81,6 +84,9 @@ std::vector<sock_filter> build() {
   };
   // The child sets no-new-privileges itself; any other architecture's calls end the run.
   if (int e = seccomp_attr_set(context, SCMP_FLTATR_CTL_NNP, 0); e != 0) fail("no-new-privs", -e);
+  // A binary tree of the calls rather than a list: fewer instructions for the kernel to
+  // run at each call, and to run through for every call number when the filter is loaded.
+  if (int e = seccomp_attr_set(context, SCMP_FLTATR_CTL_OPTIMIZE, 2); e != 0) fail("optimize", -e);
   if (int e = seccomp_attr_set(context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS); e != 0) {
     fail("foreign architectures", -e);
   }
@@ -100,9 +106,14 @@ std::vector<sock_filter> build() {
   }
   seccomp_release(context);
   const off_t size = lseek(fd, 0, SEEK_END);
-  std::vector<sock_filter> program(static_cast<std::size_t>(size) / sizeof(sock_filter));
-  const auto bytes = static_cast<ssize_t>(program.size() * sizeof(sock_filter));
-  const bool read = size > 0 && pread(fd, program.data(), static_cast<std::size_t>(bytes), 0) == bytes;
+  // When a filter is loaded, the kernel runs it for every call number to find the calls it
+  // always allows, which costs far more than a short run's own calls through it. A first
+  // load of the instruction pointer, which the next load replaces, tells it that no call
+  // is always allowed.
+  std::vector<sock_filter> program(1 + static_cast<std::size_t>(size) / sizeof(sock_filter));
+  program[0] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, instruction_pointer));
+  const auto bytes = static_cast<ssize_t>((program.size() - 1) * sizeof(sock_filter));
+  const bool read = size > 0 && pread(fd, &program[1], static_cast<std::size_t>(bytes), 0) == bytes;
   close(fd);
   if (!read) throw std::runtime_error("cannot read back the system-call filter");
   return program;
@@ -112,12 +123,16 @@ std::vector<sock_filter> build() {
 
 const sock_fprog& syscallFilter() {
   static std::once_flag once;
-  static std::vector<sock_filter> program;
+  // Plain static memory, never destroyed: a run's init may still load the filter while
+  // the judge exits.
+  static sock_filter program[BPF_MAXINSNS];
   static sock_fprog filter{};
   std::call_once(once, [] {
-    program = build();
-    filter.len = static_cast<unsigned short>(program.size());
-    filter.filter = program.data();
+    const std::vector<sock_filter> built = build();
+    if (built.size() > BPF_MAXINSNS) throw std::runtime_error("the system-call filter is too long");
+    std::copy(built.begin(), built.end(), program);
+    filter.len = static_cast<unsigned short>(built.size());
+    filter.filter = program;
   });
   return filter;
 }

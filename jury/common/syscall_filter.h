@@ -11,13 +11,13 @@
 namespace dak::jury {
 
 // The filter as a BPF program ready for prctl(PR_SET_SECCOMP), built once per process.
-// `execPath` is the one buffer whose address the run's single permitted execve passes:
+// `execPath` is the one string whose address the run's single permitted execve passes:
 // any execve with another path pointer, as a program's own would be, ends the run.
 // Throws std::runtime_error when it cannot be built.
 const sock_fprog& syscallFilter();
 
-// The buffer the child copies its program's path into before its execve.
-inline constexpr std::size_t execPathSize = 4096;
-extern char execPath[execPathSize];
+// Where every run's program lies in its root, the same for every run, so that runs made at
+// once in one memory never write it.
+extern const char execPath[];
 
 }  // namespace dak::jury

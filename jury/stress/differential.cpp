@@ -21,6 +21,12 @@ std::string baseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+// Each thread compares one input at a time, in a directory of its own kept for all of them.
+const std::filesystem::path& scratchDir() {
+  thread_local const FreshDir dir("dak-stress");
+  return dir.path();
+}
+
 }  // namespace
 
 Reference::Reference(std::string program, Judging judging)
@@ -49,8 +55,7 @@ std::string Reference::answer(const std::string& text, const std::filesystem::pa
 }
 
 Comparison compare(const std::string& solution, Reference& reference, const std::string& text) {
-  const FreshDir dir("dak-stress");
-  const std::filesystem::path input = dir.path() / "input";
+  const std::filesystem::path input = scratchDir() / "input";
   writeWholeFile(input, text);
   Comparison comparison;
   comparison.referenceOutput = reference.answer(text, input);
@@ -64,7 +69,7 @@ Comparison compare(const std::string& solution, Reference& reference, const std:
     return comparison;
   }
   // Anything else is the judge's to decide, with the reference's output as the answer.
-  const std::filesystem::path answer = dir.path() / "answer";
+  const std::filesystem::path answer = scratchDir() / "answer";
   writeWholeFile(answer, comparison.referenceOutput);
   const TestRun judged = judgeTest(solution, reference.judging().checker, input, answer, limits);
   if (judged.verdict == Verdict::CheckFailed) {
