@@ -14,18 +14,22 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "files.h"
 #include "isolation.h"
 #include "judging.h"
 #include "program_run.h"
 #include "sandbox.h"
+#include "solution_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dak::jury::judgeTest;
 using dak::jury::JudgeLimits;
+using dak::jury::RunLimits;
+using dak::jury::SolutionRun;
 using dak::jury::TestRun;
 using dak::jury::Verdict;
 using dak::jury::verdictName;
@@ -191,8 +195,43 @@ TEST(IsolationTest, SleepingRunKeepsWhatItUsedWhenTheWallClockStopsIt) {
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(run.wallKilled);
   EXPECT_FALSE(run.exited);
-  EXPECT_EQ(run.signal, SIGKILL);  // init ended it on the judge's request, and reported
+  EXPECT_EQ(run.signal, SIGKILL);  // init ended it at the limit, and reported
   EXPECT_LT(waited, dak::jury::solutionLimits(JudgeLimits{timeLimit, memoryLimit}).wallSeconds + 1.5);
+}
+
+// Runs made at once from many threads share the judge's memory while they start: each
+// must run its own program on its own test and bring back its own output and status.
+TEST(IsolationTest, RunsMadeAtOnceKeepTheirOwnProgramTestAndOutput) {
+  const JuryFiles jury(false);
+  const RunLimits limits = dak::jury::solutionLimits(JudgeLimits{timeLimit, memoryLimit});
+  constexpr std::size_t threads = 8;
+  constexpr std::size_t runsEach = 12;
+  std::vector<std::string> failures(threads);
+  std::vector<std::thread> workers;
+  for (std::size_t t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      for (std::size_t i = 0; i < runsEach && failures[t].empty(); ++i) {
+        // Each run's program and expected output, by thread and turn.
+        const std::size_t kind = (t + i) % 3;
+        const char* program = kind == 0   ? DAK_KQ_PATH
+                              : kind == 1 ? JURY_FIXTURE_WRONG_PATH
+                                          : JURY_FIXTURE_FAILING_PATH;
+        const SolutionRun run =
+            dak::jury::runSolution(program, jury.input, limits, dak::jury::Isolation::Isolated);
+        const std::string output = run.output.value_or("none");
+        const bool right = kind == 0   ? run.result.succeeded() && output == "2\n"
+                           : kind == 1 ? run.result.succeeded() && output == "999\n"
+                                       : run.result.exited && run.result.exitCode == 3 &&
+                                             !run.output.has_value();
+        if (!right) {
+          failures[t] = std::string(program) + " " + dak::jury::describeEnd(run.result) +
+                        ", output " + output;
+        }
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (const std::string& failure : failures) EXPECT_EQ(failure, "");
 }
 
 // What the judge refuses to run as a solution, before any run.
