@@ -203,7 +203,8 @@ TEST(IsolationTest, SleepingRunKeepsWhatItUsedWhenTheWallClockStopsIt) {
 // must run its own program on its own test and bring back its own output and status.
 TEST(IsolationTest, RunsMadeAtOnceKeepTheirOwnProgramTestAndOutput) {
   const JuryFiles jury(false);
-  const RunLimits limits = dak::jury::solutionLimits(JudgeLimits{timeLimit, memoryLimit});
+  // No memory limit: a sanitized build's own programs cannot start under one.
+  const RunLimits limits = dak::jury::solutionLimits(JudgeLimits{timeLimit, 0});
   constexpr std::size_t threads = 8;
   constexpr std::size_t runsEach = 12;
   std::vector<std::string> failures(threads);
