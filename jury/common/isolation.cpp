@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
@@ -40,8 +39,6 @@
 
 namespace dak::jury {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Each parallel run gets a user of its own, never one of the machine's accounts.
 constexpr uid_t firstRunUser = 1999900000;
@@ -136,18 +133,19 @@ long long monotonicNanos() {
   return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-long rawClone(unsigned long flags) {
-  return syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0);
+// A new process on a copy of this one's memory and stack, as fork; with CLONE_PIDFD in
+// `flags` its pid file descriptor is put in `pidFd`.
+long rawClone(unsigned long flags, int* pidFd = nullptr) {
+  return syscall(SYS_clone, flags | SIGCHLD, nullptr, pidFd, nullptr, 0);
 }
 
 // Starts `entry(argument)` in a new process with `flags`, and waits (CLONE_VFORK) until it
 // has started a program or ended. With CLONE_PIDFD in `flags` its pid file descriptor is
 // put in `pidFd`. The pid, or -1 (errno tells why).
 int startWaited(int (*entry)(void*), void* argument, char* stackTop, int flags, int* pidFd) {
-  flags |= CLONE_VFORK | SIGCHLD;
-  if (shareMemory) return clone(entry, stackTop, flags | CLONE_VM, argument, pidFd);
-  const long pid =
-      syscall(SYS_clone, static_cast<unsigned long>(flags), nullptr, pidFd, nullptr, 0);
+  flags |= CLONE_VFORK;
+  if (shareMemory) return clone(entry, stackTop, flags | CLONE_VM | SIGCHLD, argument, pidFd);
+  const long pid = rawClone(static_cast<unsigned long>(flags), pidFd);
   if (pid == 0) _exit(entry(argument));
   return static_cast<int>(pid);
 }
@@ -642,11 +640,11 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
   if (plan.networkFd < 0) flags |= CLONE_NEWNET;
   if (plan.userNamespace) flags |= CLONE_NEWUSER;
-  const auto start = Clock::now();
+  const long long start = monotonicNanos();
   if (request.limits.wallSeconds > 0) {
     // Init stops the solution at the limit itself; a limit beyond any run is no limit.
     const double nanos = std::min(request.limits.wallSeconds, 1e9) * 1e9;
-    plan.deadline = monotonicNanos() + static_cast<long long>(nanos);
+    plan.deadline = start + static_cast<long long>(nanos);
   }
   // This thread goes on when init has ended, its report written, or has failed.
   const int init = startWaited(initEntry, &plan, stacks.initTop(), flags, nullptr);
@@ -679,7 +677,7 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   }
   if (!reaping) reap();
   IsolatedRun run;
-  run.result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.result.wallSeconds = static_cast<double>(monotonicNanos() - start) / 1e9;
   if (have < sizeof got) {
     throw std::runtime_error(request.program + ": the run's init ended without a report");
   }
