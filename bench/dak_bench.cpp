@@ -48,6 +48,7 @@ const double slowTimeRatioLimit = 3.5;
 // of 54 tests quick.
 const double isolatedRunLimitSeconds = 0.005;
 const int isolationRuns = 200;
+const double isolatedPlainRatioLimit = 1.10;
 // Measured on the development machine: dak_kq_slow takes about a second at this N.
 const int defaultSlowN = 52000;
 
@@ -268,6 +269,11 @@ int benchmark(const Options& options) {
   verdicts.atMost("isolated run of dak_kq, one-item test", isolation.isolatedRunSeconds * 1e3,
                   isolatedRunLimitSeconds * 1e3, " ms");
   verdicts.info("plain run of dak_kq, one-item test", isolation.plainRunSeconds * 1e3, " ms");
+  verdicts.atMost("isolated / plain run of dak_kq, one-item test",
+                  isolation.isolatedRunSeconds / isolation.plainRunSeconds, isolatedPlainRatioLimit, "");
+  verdicts.info("peak memory of true, started by a shell", mebibytes(isolation.shellPeakBytes), " MiB");
+  verdicts.atMost("the same isolated, the judge holding 400 MiB", mebibytes(isolation.isolatedPeakBytes),
+                  mebibytes(isolation.shellPeakBytes) + 1, " MiB");
   verdicts.info("dak_kq CPU time, maximal test, isolated", isolation.isolatedCpuSeconds, " s");
   verdicts.info("dak_kq CPU time, maximal test, plain", isolation.plainCpuSeconds, " s");
   // A solution reads what dak_bare_read reads and does more: a ratio below 1 means that

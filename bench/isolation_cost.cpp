@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "median.h"
+#include "sandbox.h"
 #include "solution_run.h"
 
 namespace dak::bench {
@@ -51,6 +53,22 @@ Medians inTurns(const std::string& solution, const std::filesystem::path& test, 
   return {median(isolatedWall), median(plainWall), median(isolatedCpu), median(plainCpu)};
 }
 
+// The peak memory of /usr/bin/true started by a shell from this process, then isolated
+// while this process holds 400 MiB.
+std::pair<long long, long long> trivialPeaks(const std::filesystem::path& test) {
+  dak::jury::RunRequest request;
+  request.program = "/bin/sh";
+  request.args = {"-c", "exec /usr/bin/true"};
+  request.workDir = test.parent_path();
+  const long long shell = dak::jury::runLimited(request).peakResidentBytes;
+  std::vector<char> held(400u << 20);
+  for (std::size_t i = 0; i < held.size(); i += 4096) held[i] = 1;
+  const dak::jury::SolutionRun run = dak::jury::runSolution("/usr/bin/true", test, {}, Isolation::Isolated);
+  volatile char kept = held[held.size() / 2];
+  (void)kept;
+  return {shell, run.result.peakResidentBytes};
+}
+
 }  // namespace
 
 IsolationCost measureIsolation(const std::string& solution, const std::filesystem::path& smallTest,
@@ -58,7 +76,8 @@ IsolationCost measureIsolation(const std::string& solution, const std::filesyste
                                int largeRuns) {
   const Medians small = inTurns(solution, smallTest, smallRuns);
   const Medians large = inTurns(solution, largeTest, largeRuns);
-  return {small.isolatedWall, small.plainWall, large.isolatedCpu, large.plainCpu};
+  const auto [shell, isolated] = trivialPeaks(smallTest);
+  return {small.isolatedWall, small.plainWall, large.isolatedCpu, large.plainCpu, shell, isolated};
 }
 
 }  // namespace dak::bench

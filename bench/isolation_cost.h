@@ -15,6 +15,10 @@ struct IsolationCost {
   // Medians of the solution's CPU time on the large test.
   double isolatedCpuSeconds = 0;
   double plainCpuSeconds = 0;
+  // The peak memory of a trivial program: started by a shell, and isolated while the
+  // caller holds 400 MiB, which no run may count as its own.
+  long long shellPeakBytes = 0;
+  long long isolatedPeakBytes = 0;
 };
 
 // Runs `solution` `smallRuns` times each way on `smallTest` and `largeRuns` times each way

@@ -37,9 +37,12 @@ struct StartFailure {
 // Between fork and exec only async-signal-safe calls: everything is prepared beforehand.
 [[noreturn]] void startChild(const char* program, char* const* argv, const char* workDir,
                              const char* in, const char* out, const char* err,
-                             const RunLimits& limits, int reportFd) {
+                             const std::vector<ResourceLimit>& limits, int reportFd) {
   const auto fail = [reportFd](int step) { reportFailure(reportFd, step); };
-  setpgid(0, 0);  // its own process group, so that the parent can stop all it starts
+  if (!resetSignals()) fail(ResetSignals);
+  // A session and process group of its own: the parent stops all it starts, and it
+  // reaches nothing of the parent's.
+  if (setsid() < 0) fail(NewSession);
   const int inFd = open(in, O_RDONLY | O_CLOEXEC);
   if (inFd < 0) fail(OpenStdin);
   const int outFd = open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -48,7 +51,7 @@ struct StartFailure {
   if (errFd < 0) fail(OpenStderr);
   if (dup2(inFd, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) fail(Streams);
   // Descriptors that other threads of the parent opened must not reach the program.
-  (void)syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+  if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) fail(CloseDescriptors);
   if (chdir(workDir) != 0) fail(ChangeDir);
 
   if (const int step = applyLimits(limits); step != Started) fail(step);
@@ -72,6 +75,7 @@ RunResult runLimited(const RunRequest& request) {
   const std::string in = request.stdinPath.string();
   const std::string out = request.stdoutPath.string();
   const std::string err = request.stderrPath.string();
+  const std::vector<ResourceLimit> limits = plainLimits(request.limits);
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
@@ -88,9 +92,8 @@ RunResult runLimited(const RunRequest& request) {
   if (child == 0) {
     close(report[0]);
     startChild(program.c_str(), argv.data(), workDir.c_str(), in.c_str(), out.c_str(),
-               err.c_str(), request.limits, report[1]);
+               err.c_str(), limits, report[1]);
   }
-  setpgid(child, child);  // also here, so that no kill can come before the child's own call
   close(report[1]);
 
   StartFailure failure{};
@@ -146,7 +149,10 @@ std::string describeEnd(const RunResult& result) {
   if (result.wallKilled) return "was stopped at the wall-clock limit";
   const std::string signal = std::to_string(result.signal) + " (SIG" +
                              (sigabbrev_np(result.signal) ? sigabbrev_np(result.signal) : "?") + ")";
-  if (result.filtered) return "was ended by the system-call filter, signal " + signal;
+  if (result.filtered) {
+    return "was ended at a forbidden system call" +
+           (result.forbiddenCall.empty() ? std::string() : " (" + result.forbiddenCall + ")");
+  }
   if (!result.exited) return "was ended by signal " + signal;
   return "exited with status " + std::to_string(result.exitCode);
 }

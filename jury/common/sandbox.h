@@ -31,7 +31,8 @@ struct RunResult {
   int exitCode = 0;       // when exited
   int signal = 0;         // when not exited
   bool wallKilled = false;  // the parent stopped it at the wall-clock limit
-  bool filtered = false;    // an isolated run ended by the system-call filter (SIGSYS)
+  bool filtered = false;    // an isolated run ended at a forbidden system call
+  std::string forbiddenCall;  // which, when filtered: "fork", "socket", ...
   double cpuSeconds = 0;    // user and system time
   double wallSeconds = 0;   // on the steady clock, from just before the fork until reaped
   long long peakResidentBytes = 0;
@@ -40,7 +41,7 @@ struct RunResult {
 };
 
 // How the run ended, in words: "exited with status 3", "was ended by signal 11 (SIGSEGV)",
-// "was stopped at the wall-clock limit", "was ended by the system-call filter (SIGSYS)".
+// "was stopped at the wall-clock limit", "was ended at a forbidden system call (fork)".
 std::string describeEnd(const RunResult& result);
 
 // Throws std::runtime_error when the program cannot be started at all (not found, not

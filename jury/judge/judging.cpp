@@ -139,6 +139,7 @@ TestRun judgeTest(const std::string& solution, const std::string& checker,
   run.exitCode = result.exitCode;
   run.signal = result.signal;
   run.wallKilled = result.wallKilled;
+  run.forbiddenCall = result.forbiddenCall;
   run.reason = "the run " + describeEnd(result);
   if (timedOut(result, limits)) {
     run.verdict = Verdict::TimeLimit;

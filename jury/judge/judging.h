@@ -27,6 +27,7 @@ struct TestRun {
   int exitCode = 0;         // or by the signal
   int signal = 0;
   bool wallKilled = false;  // stopped by the wall clock (it waited instead of computing)
+  std::string forbiddenCall;  // the forbidden system call that ended it, if one did
   std::string reason;       // the checker's one-line reason, or why the run failed
 };
 

@@ -136,6 +136,7 @@ std::string runEnd(const TestRun& run) {
   result.signal = run.signal;
   result.wallKilled = run.wallKilled;
   result.filtered = run.verdict == Verdict::SecurityViolation;
+  result.forbiddenCall = run.forbiddenCall;
   return "the run " + describeEnd(result);
 }
 

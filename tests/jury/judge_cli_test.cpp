@@ -158,8 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotAProgram", {"nothing-here"}, "judge: not an executable program: nothing-here"},
         Refusal{"Directory", {"."}, "judge: not a regular file: ."},
         Refusal{"ScriptOutsideUsr", {"program"},
-                "judge: a script whose interpreter is not under /usr: program (#!/tmp/x)",
+                "judge: a script whose interpreter is not in the system directories a run sees "
+                "(/usr/bin, /usr/lib, ...): program (#!/tmp/x)",
                 "#!/tmp/x\n"},
+        Refusal{"ScriptThroughEnv", {"program"},
+                "judge: a script started through env, which would have to start its interpreter as a "
+                "second program: name the interpreter itself in its #! line (#!/usr/bin/python3, say): program",
+                "#!/usr/bin/env python3\n"},
         Refusal{"NeitherProgramNorScript", {"program"},
                 "judge: not a compiled program nor a #! script: program", "2\n"},
         Refusal{"ZeroMemory", {"--memory-limit", "-1"},

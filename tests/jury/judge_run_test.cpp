@@ -5,6 +5,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -131,13 +132,26 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"Thread", JURY_FIXTURE_THREAD_PATH, memoryLimit, Verdict::SecurityViolation, true},
                     RunCase{"SecondExec", JURY_FIXTURE_EXEC_PATH, memoryLimit, Verdict::SecurityViolation, true},
                     RunCase{"Socket", JURY_FIXTURE_SOCKET_PATH, memoryLimit, Verdict::SecurityViolation, true},
-                    RunCase{"SelfSentSigsys", JURY_FIXTURE_SIGSYS_PATH, memoryLimit, Verdict::Ok, true}),
+                    RunCase{"MemoryFile", JURY_FIXTURE_MEMFD_PATH, memoryLimit, Verdict::SecurityViolation, true},
+                    // A SIGSYS that no filter sent is the program's own crash.
+                    RunCase{"SelfSentSigsys", JURY_FIXTURE_SIGSYS_PATH, memoryLimit, Verdict::RuntimeError, true},
+                    RunCase{"SyscallUserDispatch", JURY_FIXTURE_DISPATCH_PATH, memoryLimit, Verdict::Ok, true},
+                    RunCase{"StartDescriptorOutOfReach", JURY_FIXTURE_EXECFD_PATH, memoryLimit, Verdict::Ok, true},
+                    RunCase{"MemoryOutsideItsAddressSpace", JURY_FIXTURE_HOARD_PATH, memoryLimit, Verdict::Ok, true, 2},
+                    RunCase{"NamesNoFileOfTheJurys", JURY_FIXTURE_MOUNTS_PATH, memoryLimit, Verdict::Ok, true},
+                    RunCase{"LimitsSetAndFixed", JURY_FIXTURE_LIMITS_PATH, memoryLimit, Verdict::Ok},
+                    // The stack is the memory limit, whatever the judge's shell had.
+                    RunCase{"DeepRecursion", JURY_FIXTURE_DEEP_PATH, memoryLimit, Verdict::Ok, false, 2},
+                    RunCase{"PythonScript", PYTHON_SOLUTION_PATH, memoryLimit, Verdict::Ok, false, 2}),
     [](const testing::TestParamInfo<RunCase>& param) { return param.param.name; });
 
-// Tests installed under /usr, which every run sees read-only, are hidden from it.
-TEST(IsolationTest, HidesTestsUnderUsr) {
-  std::string pattern = "/usr/local/share/dak-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "cannot make a directory under /usr";
+// Tests installed under /usr are out of every run's sight: the directories a run sees of
+// /usr hold none of the jury's files, and a test set inside one of them is covered there.
+class UsrTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(UsrTest, HidesTestsUnderIt) {
+  std::string pattern = std::string(GetParam()) + "/dak-test-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "cannot make a directory in " << GetParam();
   const fs::path dir = pattern;
   std::ofstream(dir / "secret.ans") << "2\n";
   std::ofstream(dir / "001.dat") << (dir / "secret.ans").string() << "\n";
@@ -149,6 +163,14 @@ TEST(IsolationTest, HidesTestsUnderUsr) {
   EXPECT_EQ(verdictName(run.verdict), "WA") << run.reason;
 }
 
+INSTANTIATE_TEST_SUITE_P(Dirs, UsrTest,
+                         testing::Values("/usr/local/share", "/usr/share", "/usr/src", "/usr/lib"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           std::string name = param.param;
+                           name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+                           return name;
+                         });
+
 // How the solution's own process ended, as exactly as the contest system sees it.
 struct EndCase {
   const char* name;
@@ -156,6 +178,7 @@ struct EndCase {
   bool exited;
   int exitCode;
   int signal;
+  bool filtered = false;  // ended at a forbidden call, as init saw it
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -170,6 +193,7 @@ TEST_P(IsolatedEndTest, KeepsTheExactStatus) {
   EXPECT_EQ(run.exited, c.exited);
   EXPECT_EQ(run.exitCode, c.exitCode);
   EXPECT_EQ(run.signal, c.signal);
+  EXPECT_EQ(verdictName(run.verdict) == "SE", c.filtered) << run.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Exit139IsNoSignal", JURY_FIXTURE_EXIT139_PATH, true, 139, 0},
                     EndCase{"Abort", JURY_FIXTURE_CRASH_PATH, false, 0, SIGABRT},
                     EndCase{"CpuLimit", JURY_FIXTURE_SPIN_PATH, false, 0, SIGXCPU},
-                    EndCase{"Filter", JURY_FIXTURE_FORK_PATH, false, 0, SIGSYS},
-                    EndCase{"RefusedSigsys", JURY_FIXTURE_SIGSYS_PATH, true, 0, 0}),
+                    // Init stops a forbidden call at once, and says so.
+                    EndCase{"Filter", JURY_FIXTURE_FORK_PATH, false, 0, SIGKILL, true},
+                    EndCase{"SigsysOfItsOwn", JURY_FIXTURE_SIGSYS_PATH, false, 0, SIGSYS}),
     [](const testing::TestParamInfo<EndCase>& param) { return param.param.name; });
 
 TEST(IsolationTest, IsAvailableHere) {
@@ -268,14 +293,20 @@ constexpr auto executable = fs::perms::owner_all | fs::perms::group_read | fs::p
 INSTANTIATE_TEST_SUITE_P(
     Programs, RunnableTest,
     testing::Values(ProgramCase{"ShellScript", "#!/bin/sh\necho 2 > dak.out\n", executable, ""},
-                    ProgramCase{"EnvScript", "#! /usr/bin/env python3\n", executable, ""},
+                    ProgramCase{"PythonScript", "#!/usr/bin/python3\n", executable, ""},
+                    ProgramCase{"OwnersOnly", "#!/bin/sh\n", fs::perms::owner_all, ""},
+                    ProgramCase{"EnvScript", "#! /usr/bin/env python3\n", executable,
+                                "a script started through env, which would have to start its "
+                                "interpreter as a second program: name the interpreter itself"},
                     ProgramCase{"InterpreterOutsideUsr", "#!/tmp/interpreter\n", executable,
-                                "a script whose interpreter is not under /usr"},
+                                "a script whose interpreter is not in the system directories a run sees"},
+                    ProgramCase{"InterpreterInUsrLocal", "#!/usr/local/bin/python3\n", executable,
+                                "a script whose interpreter is not in the system directories a run sees"},
                     ProgramCase{"MissingInterpreter", "#!/usr/bin/no-such-interpreter\n", executable,
-                                "a script whose interpreter is not under /usr"},
+                                "a script whose interpreter is not in the system directories a run sees"},
                     ProgramCase{"Text", "2\n", executable, "not a compiled program nor a #! script"},
-                    ProgramCase{"NotExecutable", "#!/bin/sh\n", fs::perms::owner_all,
-                                "not executable by every user"}),
+                    ProgramCase{"NotExecutable", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write,
+                                "not executable"}),
     [](const testing::TestParamInfo<ProgramCase>& param) { return param.param.name; });
 
 TEST(RunnableTest, RefusesADirectoryAndAMissingFile) {

@@ -57,8 +57,8 @@ std::vector<TestRun> madeUpRuns() {
   at(5) = ended(Verdict::TimeLimit, 2.0, SIGXCPU, "the run was ended by signal 24 (SIGXCPU)");
   at(6) = ran(Verdict::TimeLimit, 0.01, "the run was stopped at the wall-clock limit");
   at(6).wallKilled = true;
-  at(7) = ended(Verdict::SecurityViolation, 0.0, SIGSYS,
-                "the run was ended by the system-call filter, signal 31 (SIGSYS)");
+  at(7) = ended(Verdict::SecurityViolation, 0.0, SIGKILL, "the run was ended at a forbidden system call (fork)");
+  at(7).forbiddenCall = "fork";
   at(8) = ended(Verdict::MemoryLimit, 0.2, SIGSEGV, "the run was ended by signal 11 (SIGSEGV)");
   at(9) = ran(Verdict::RuntimeError, 0.04, "the run exited with status 3");
   at(9).exitCode = 3;
@@ -123,7 +123,7 @@ TEST_F(ReportPageTest, TellsHowEachRunEndedAndWhyOnHover) {
       {6, name + " on test 6 (group 2, N = 4)\nTL, 0.010 s of CPU\n"
                  "the run was stopped at the wall-clock limit"},
       {7, name + " on test 7 (group 2, N = 4)\nSE, 0.000 s of CPU\n"
-                 "the run was ended by the system-call filter, signal 31 (SIGSYS)"},
+                 "the run was ended at a forbidden system call (fork)"},
       {9, name + " on test 9 (group 2, N = 8)\nRT, 0.040 s of CPU\nthe run exited with status 3"},
   };
   for (const auto& [test, title] : titles) {
