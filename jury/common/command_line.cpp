@@ -115,6 +115,8 @@ CommandLine::CommandLine(std::string tool, const std::string& about, std::string
                        "print the version and exit");
   // A flag is given or not: "--list=no" is refused rather than read as a wish.
   app.option_defaults()->disable_flag_override();
+  // An option given again overrides what it said before, as on most command lines.
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 void CommandLine::parse(int argc, char** argv) {
@@ -127,7 +129,9 @@ void CommandLine::parse(int argc, char** argv) {
     std::printf("%s\n", version.what());
     std::exit(0);
   } catch (const CLI::ParseError& error) {
-    refuse(error.what());
+    // An argument that is not the tool's explains more than what its absence left missing.
+    const std::vector<std::string> unknown = app.remaining();
+    refuse(unknown.empty() ? error.what() : CLI::ExtrasError(unknown).what());
   }
 }
 
