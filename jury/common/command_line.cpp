@@ -28,7 +28,8 @@ class ToolFormatter : public CLI::Formatter {
     return "usage: " + (usage_.empty() ? generatedUsage(*app, name) : usage_) + "\n";
   }
 
-  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
     std::string help = make_usage(app, name);
     if (!app->get_description().empty()) help += "\n" + wrapped(app->get_description()) + "\n";
     help += make_positionals(app);
@@ -120,6 +121,14 @@ CommandLine::CommandLine(std::string tool, const std::string& about, std::string
 }
 
 void CommandLine::parse(int argc, char** argv) {
+  // An option's value is never the next option: "--report --help" asks for help.
+  for (CLI::Option* option : app.get_options()) {
+    if (option->get_positional() || option->get_type_name().empty()) continue;
+    option->check(refusing([name = option->get_name()](const std::string& value) {
+      return value.size() > 1 && value[0] == '-' ? name + " needs a value, not the option " + value
+                                                 : std::string();
+    }));
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -95,20 +95,26 @@ Options parseOptions(int argc, char** argv) {
                  "a program to judge: compiled, or a script whose interpreter lies under /usr");
   commandLine.parse(argc, argv);
 
-  if (report->count() > 0 && options.report.empty()) commandLine.refuse("--report needs a file name");
+  if (report->count() > 0 && options.report.empty()) {
+    commandLine.refuse("--report needs a file name");
+  }
   if (options.solutions.empty()) {
     options.solutions.assign(std::begin(defaults::solutions), std::end(defaults::solutions));
   }
   if (options.solutions.empty()) commandLine.refuse("no solution to judge");
   if (options.valuer.empty()) commandLine.refuse("no valuer: name one with --valuer");
   for (const std::string& program : options.solutions) {
-    if (access(program.c_str(), X_OK) != 0) commandLine.refuse("not an executable program: " + program);
+    if (access(program.c_str(), X_OK) != 0) {
+      commandLine.refuse("not an executable program: " + program);
+    }
     if (options.limits.isolation == Isolation::Isolated) {
       if (const auto why = unrunnable(program)) commandLine.refuse(*why);
     }
   }
   for (const std::string& program : {options.valuer, options.checker}) {
-    if (access(program.c_str(), X_OK) != 0) commandLine.refuse("not an executable program: " + program);
+    if (access(program.c_str(), X_OK) != 0) {
+      commandLine.refuse("not an executable program: " + program);
+    }
   }
   return options;
 }

@@ -45,7 +45,8 @@ TEST_P(WholeNumberOptionTest, TakesPlainDecimalDigitsInRangeOnly) {
     EXPECT_EQ(refusal, std::nullopt);
     EXPECT_EQ(value, *c.value);
   } else {
-    EXPECT_EQ(refusal, "--count needs a whole number from 1 to 18446744073709551614, not " + c.text);
+    EXPECT_EQ(refusal,
+              "--count needs a whole number from 1 to 18446744073709551614, not " + c.text);
     EXPECT_EQ(value, 7U);
   }
 }
@@ -87,7 +88,8 @@ TEST_P(SecondsOptionTest, TakesDigitsWithAnOptionalFractionAboveZero) {
     EXPECT_EQ(refusal, std::nullopt);
     EXPECT_EQ(seconds, *c.value);
   } else {
-    EXPECT_EQ(refusal, "--time-limit needs a number of seconds above 0 and at most 100, not " + c.text);
+    EXPECT_EQ(refusal,
+              "--time-limit needs a number of seconds above 0 and at most 100, not " + c.text);
     EXPECT_EQ(seconds, 1);
   }
 }

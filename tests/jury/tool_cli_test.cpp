@@ -50,7 +50,8 @@ TEST_P(ToolCommandLineTest, HelpShowsTheUsageOnStandardOutput) {
   const auto outcome = runProgram(GetParam().path, {"--help"}, dir.path());
   EXPECT_EQ(outcome.exitStatus, 0);
   EXPECT_EQ(outcome.err, "");
-  EXPECT_TRUE(outcome.out.starts_with(std::string("usage: ") + GetParam().name + " ")) << outcome.out;
+  EXPECT_TRUE(outcome.out.starts_with(std::string("usage: ") + GetParam().name + " "))
+      << outcome.out;
   EXPECT_NE(outcome.out.find("\n  --version "), std::string::npos) << outcome.out;
   EXPECT_TRUE(outcome.out.ends_with("\n")) << outcome.out;
   EXPECT_TRUE(isEmpty(dir.path()));
@@ -82,20 +83,21 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolCommandLineTest, testing::ValuesIn(tools),
                            return name;
                          });
 
-// A number in any form but plain decimal digits within the option's range.
-struct MalformedNumber {
+// A command line that the tool must not take: a number in any form but plain decimal
+// digits within the option's range, or an option where a value belongs.
+struct Refusal {
   const char* name;
   const char* path;
   std::vector<std::string> args;
   std::string err;
 };
 
-void PrintTo(const MalformedNumber& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
-class MalformedNumberTest : public testing::TestWithParam<MalformedNumber> {};
+class RefusedCommandLineTest : public testing::TestWithParam<Refusal> {};
 
-TEST_P(MalformedNumberTest, IsRefusedInOneLineBeforeAnythingIsDone) {
-  const MalformedNumber& c = GetParam();
+TEST_P(RefusedCommandLineTest, InOneLineBeforeAnythingIsDone) {
+  const Refusal& c = GetParam();
   const ScratchDir dir;
   const auto outcome = runProgram(c.path, c.args, dir.path());
   EXPECT_EQ(outcome.exitStatus, 2);
@@ -104,44 +106,50 @@ TEST_P(MalformedNumberTest, IsRefusedInOneLineBeforeAnythingIsDone) {
   EXPECT_TRUE(isEmpty(dir.path()));
 }
 
-const std::vector<MalformedNumber> malformedNumbers{
-    MalformedNumber{"GeneratorTestWithSign", GENERATOR_PATH, {"tests", "1", "+5"},
-                    "generator: TEST needs a whole number from 1 to 54, not +5\n"},
-    MalformedNumber{"GeneratorTestAfterSpace", GENERATOR_PATH, {"tests", " 5"},
-                    "generator: TEST needs a whole number from 1 to 54, not  5\n"},
-    MalformedNumber{"GeneratorNegativeTest", GENERATOR_PATH, {"tests", "-5"},
-                    "generator: TEST needs a whole number from 1 to 54, not -5\n"},
-    MalformedNumber{"AnswersTestInHex", ANSWERS_PATH, {DAK_KQ_PATH, "tests", "0x10"},
-                    "answers: TEST needs a whole number from 1 to 54, not 0x10\n"},
-    MalformedNumber{"JudgeJobsWithFraction", JUDGE_PATH, {"--jobs", "2.5"},
-                    "judge: --jobs needs a whole number from 1 to 1024, not 2.5\n"},
-    MalformedNumber{"JudgeJobsWithExponent", JUDGE_PATH, {"--jobs", "1e3"},
-                    "judge: --jobs needs a whole number from 1 to 1024, not 1e3\n"},
-    MalformedNumber{"JudgeMemoryLimitWithFraction", JUDGE_PATH, {"--memory-limit", "0.5"},
-                    "judge: --memory-limit needs a whole number from 0 to 1048576, not 0.5\n"},
-    MalformedNumber{"JudgeTimeLimitWithSign", JUDGE_PATH, {"--time-limit", "+1"},
-                    "judge: --time-limit needs a number of seconds above 0 and at most "
-                    "1000000, not +1\n"},
-    MalformedNumber{"MutantsCountAfterSpace", MUTANTS_PATH, {"--count", " 5"},
-                    "mutants: --count needs a whole number from 1 to 1000000000, not  5\n"},
-    MalformedNumber{"StressSeedBeyondRange", STRESS_PATH,
-                    {"dak_vector", "--seed", "18446744073709551616"},
-                    "stress: --seed needs a whole number from 0 to 18446744073709551615, not "
-                    "18446744073709551616\n"},
-    MalformedNumber{"StressJobsWithSign", STRESS_PATH, {"dak_vector", "--jobs", "+2"},
-                    "stress: --jobs needs a whole number from 1 to 1024, not +2\n"},
+const std::vector<Refusal> refusals{
+    Refusal{"GeneratorTestWithSign", GENERATOR_PATH, {"tests", "1", "+5"},
+            "generator: TEST needs a whole number from 1 to 54, not +5\n"},
+    Refusal{"GeneratorTestAfterSpace", GENERATOR_PATH, {"tests", " 5"},
+            "generator: TEST needs a whole number from 1 to 54, not  5\n"},
+    Refusal{"GeneratorNegativeTest", GENERATOR_PATH, {"tests", "-5"},
+            "generator: TEST needs a whole number from 1 to 54, not -5\n"},
+    Refusal{"AnswersTestInHex", ANSWERS_PATH, {DAK_KQ_PATH, "tests", "0x10"},
+            "answers: TEST needs a whole number from 1 to 54, not 0x10\n"},
+    Refusal{"JudgeJobsWithFraction", JUDGE_PATH, {"--jobs", "2.5"},
+            "judge: --jobs needs a whole number from 1 to 1024, not 2.5\n"},
+    Refusal{"JudgeJobsWithExponent", JUDGE_PATH, {"--jobs", "1e3"},
+            "judge: --jobs needs a whole number from 1 to 1024, not 1e3\n"},
+    Refusal{"JudgeMemoryLimitWithFraction", JUDGE_PATH, {"--memory-limit", "0.5"},
+            "judge: --memory-limit needs a whole number from 0 to 1048576, not 0.5\n"},
+    Refusal{"JudgeTimeLimitWithSign", JUDGE_PATH, {"--time-limit", "+1"},
+            "judge: --time-limit needs a number of seconds above 0 and at most "
+            "1000000, not +1\n"},
+    Refusal{"MutantsCountAfterSpace", MUTANTS_PATH, {"--count", " 5"},
+            "mutants: --count needs a whole number from 1 to 1000000000, not  5\n"},
+    Refusal{"StressSeedBeyondRange", STRESS_PATH,
+            {"dak_vector", "--seed", "18446744073709551616"},
+            "stress: --seed needs a whole number from 0 to 18446744073709551615, not "
+            "18446744073709551616\n"},
+    Refusal{"StressJobsWithSign", STRESS_PATH, {"dak_vector", "--jobs", "+2"},
+            "stress: --jobs needs a whole number from 1 to 1024, not +2\n"},
+    Refusal{"JudgeReportNamedByAnOption", JUDGE_PATH, {"--report", "--help"},
+            "judge: --report needs a value, not the option --help\n"},
+    Refusal{"MutantsTestsNamedByAnOption", MUTANTS_PATH, {"--tests", "--list"},
+            "mutants: --tests needs a value, not the option --list\n"},
+    Refusal{"StressOutNamedByAnOption", STRESS_PATH, {"dak_vector", "--out", "-h"},
+            "stress: --out needs a value, not the option -h\n"},
 #ifdef DAK_BENCH_PATH
-    MalformedNumber{"DakBenchRunsInHex", DAK_BENCH_PATH, {"--runs", "0x10"},
-                    "dak_bench: --runs needs a whole number from 1 to 100, not 0x10\n"},
-    MalformedNumber{"StrengthBenchCoresWithSign", STRENGTH_BENCH_PATH, {"--cores", "+5"},
-                    "strength_bench: --cores needs a whole number from 1 to 1024, not +5\n"},
-    MalformedNumber{"MaxTestItemsAfterSpace", DAK_MAKE_MAX_TEST_PATH, {" 5", "test.dat"},
-                    "dak_make_max_test: N needs a whole number from 1 to 1000000, not  5\n"},
+    Refusal{"DakBenchRunsInHex", DAK_BENCH_PATH, {"--runs", "0x10"},
+            "dak_bench: --runs needs a whole number from 1 to 100, not 0x10\n"},
+    Refusal{"StrengthBenchCoresWithSign", STRENGTH_BENCH_PATH, {"--cores", "+5"},
+            "strength_bench: --cores needs a whole number from 1 to 1024, not +5\n"},
+    Refusal{"MaxTestItemsAfterSpace", DAK_MAKE_MAX_TEST_PATH, {" 5", "test.dat"},
+            "dak_make_max_test: N needs a whole number from 1 to 1000000, not  5\n"},
 #endif
 };
 
-INSTANTIATE_TEST_SUITE_P(Numbers, MalformedNumberTest, testing::ValuesIn(malformedNumbers),
-                         [](const testing::TestParamInfo<MalformedNumber>& param) {
+INSTANTIATE_TEST_SUITE_P(CommandLines, RefusedCommandLineTest, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<Refusal>& param) {
                            return param.param.name;
                          });
 
