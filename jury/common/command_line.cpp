@@ -129,8 +129,12 @@ void CommandLine::parse(int argc, char** argv) {
                                                  : std::string();
     }));
   }
+  // CLI11 reads argv[0] and counts from it; a program started without even its name
+  // has no arguments either.
+  std::vector<std::string> args;
+  for (int i = argc - 1; i > 0; --i) args.emplace_back(argv[i]);
   try {
-    app.parse(argc, argv);
+    app.parse(args);  // the last argument first, as CLI11 takes them
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     std::exit(0);
