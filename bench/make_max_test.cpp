@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   std::string path;
   dak::jury::addWholeNumber(commandLine.app, "N", n, 1, nmax, "how many items")
       ->required()
+      ->type_name("NUMBER")
       ->default_str("");
   commandLine.app.add_option("FILE", path, "the test file to write")->required();
   commandLine.parse(argc, argv);

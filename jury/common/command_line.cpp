@@ -260,7 +260,8 @@ CLI::Option* addTestNumbers(CLI::App& app, std::vector<int>& tests, int testCoun
             }
           },
           help)
-      ->check(wholeNumberCheck("TEST", 1, static_cast<std::uint64_t>(testCount)));
+      ->check(wholeNumberCheck("TEST", 1, static_cast<std::uint64_t>(testCount)))
+      ->type_name("NUMBER");
 }
 
 }  // namespace dak::jury
