@@ -15,13 +15,12 @@
 // memory, for a second look at a figure near its limit.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "files.h"
 #include "isolation_cost.h"
 #include "median.h"
@@ -168,31 +167,19 @@ struct Options {
   int runs = 1;
 };
 
-// A whole number from `low` to `high`, or nothing.
-std::optional<int> parseCount(const char* text, long low, long high) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || value < low || value > high) {
-    return std::nullopt;
-  }
-  return static_cast<int>(value);
-}
-
-std::optional<Options> parseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const auto value = name == "--slow-n" ? parseCount(argv[i + 1], 1, nmax / 2)
-                       : name == "--runs" ? parseCount(argv[i + 1], 1, 100)
-                                          : std::nullopt;
-    if (!value) {
-      return std::nullopt;
-    }
-    (name == "--slow-n" ? options.slowN : options.runs) = *value;
-  }
-  if (argc % 2 == 0) {
-    return std::nullopt;
-  }
+  dak::jury::CommandLine commandLine(
+      "dak_bench",
+      "Times the solutions on large tests and holds them to their limits, then tells what "
+      "isolating a run costs. Exit status 0 when every limit is met, 1 when one is missed, 2 "
+      "when a run could not be made.");
+  dak::jury::addWholeNumber(commandLine.app, "--slow-n", options.slowN, 1, nmax / 2,
+                            "N of the smaller test that dak_kq_slow is timed on (and 2N)");
+  dak::jury::addWholeNumber(commandLine.app, "--runs", options.runs, 1, 100,
+                            "runs of every program per test: the median time is shown")
+      ->type_name("R");
+  commandLine.parse(argc, argv);
   return options;
 }
 
@@ -290,14 +277,9 @@ int benchmark(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Options> options = parseOptions(argc, argv);
-  if (!options) {
-    std::fprintf(stderr, "usage: dak_bench [--slow-n N] [--runs R]   (1 <= N <= %d, "
-                 "1 <= R <= 100)\n", nmax / 2);
-    return 2;
-  }
+  const Options options = parseOptions(argc, argv);
   try {
-    return benchmark(*options);
+    return benchmark(options);
   } catch (const std::exception& error) {
     std::fflush(stdout);
     std::fprintf(stderr, "dak_bench: %s\n", error.what());

@@ -10,10 +10,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 
+#include "command_line.h"
 #include "problem.h"
 
 namespace {
@@ -40,16 +40,18 @@ void append(std::string& text, std::int64_t value, char separator) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dak_make_max_test N FILE\n");
-    return 2;
-  }
-  char* end = nullptr;
-  const long long n = std::strtoll(argv[1], &end, 10);
-  if (*argv[1] == '\0' || *end != '\0' || n < 1 || n > nmax) {
-    std::fprintf(stderr, "dak_make_max_test: N must be a whole number from 1 to %d\n", nmax);
-    return 2;
-  }
+  dak::jury::CommandLine commandLine(
+      "dak_make_max_test",
+      "Writes a test of N items into FILE with every number as long as the limits allow; "
+      "the same N always gives the same file.");
+  long long n = 0;
+  std::string path;
+  dak::jury::addWholeNumber(commandLine.app, "N", n, 1, nmax, "how many items")
+      ->required()
+      ->type_name("NUMBER")
+      ->default_str("");
+  commandLine.app.add_option("FILE", path, "the test file to write")->required();
+  commandLine.parse(argc, argv);
 
   std::mt19937_64 engine(20261222);
   std::string text;
@@ -62,14 +64,14 @@ int main(int argc, char** argv) {
     append(text, uniformUpTo(engine, inf), '\n');
   }
 
-  std::FILE* file = std::fopen(argv[2], "wb");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    std::perror(argv[2]);
+    std::perror(path.c_str());
     return 1;
   }
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   if (std::fclose(file) != 0 || !written) {
-    std::perror(argv[2]);
+    std::perror(path.c_str());
     return 1;
   }
   return 0;

@@ -13,13 +13,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "decimal_option.h"
+#include "command_line.h"
 #include "files.h"
 #include "sandbox.h"
 #include "verdicts.h"
@@ -43,28 +42,22 @@ struct Options {
   bool mutants = true;
 };
 
-[[noreturn]] void refuse(const std::string& problem) {
-  std::fprintf(stderr,
-               "strength_bench: %s\nusage: strength_bench [--cores N] [--count K] [--no-mutants]\n",
-               problem.c_str());
-  std::exit(2);
-}
-
 Options parseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--no-mutants") {
-      options.mutants = false;
-    } else if (arg == "--cores" && i + 1 < argc) {
-      options.cores = static_cast<unsigned>(
-          dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1024));
-    } else if (arg == "--count" && i + 1 < argc) {
-      options.count = dak::jury::decimalOptionOrExit("strength_bench", arg, argv[++i], 1, 1000000000);
-    } else {
-      refuse("unknown argument " + arg);
-    }
-  }
+  dak::jury::CommandLine commandLine(
+      "strength_bench",
+      "Times stress on K inputs of a right solution and mutants on the package's tests, "
+      "kept to N cores with one job on each, and holds them to their limits. Exit status 0 "
+      "when every limit is met, 1 when one is missed, 2 when a tool could not be run.");
+  dak::jury::addWholeNumber(commandLine.app, "--cores", options.cores, 1, dak::jury::maxJobs,
+                            "how many cores to keep to (by default every one it may use)")
+      ->default_str("");
+  dak::jury::addWholeNumber(commandLine.app, "--count", options.count, 1, 1000000000,
+                            "how many inputs stress compares")
+      ->type_name("K");
+  commandLine.app.add_flag_callback(
+      "--no-mutants", [&options] { options.mutants = false; }, "time stress only");
+  commandLine.parse(argc, argv);
   return options;
 }
 

@@ -18,8 +18,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "command_line.h"
 #include "files.h"
 #include "problem_limits.h"
 #include "problem_test_set.h"
@@ -373,17 +375,21 @@ void addRange(std::map<std::string, std::string>& values, const std::string& nam
 }
 
 int run(int argc, char** argv) {
-  if (argc < 3) {
-    std::fputs("usage: statement_fill SOURCE OUTPUT --sample INPUT ANSWER...\n", stderr);
-    return 2;
-  }
+  dak::jury::CommandLine commandLine(
+      "statement_fill",
+      "Fills the placeholders {{name}} of the statement's SOURCE with the package's own "
+      "numbers and the samples' examples, and writes the result into OUTPUT.");
+  std::string source;
+  std::string output;
+  std::vector<std::pair<std::string, std::string>> sampleFiles;
+  commandLine.app.add_option("SOURCE", source, "the statement's Markdown source")->required();
+  commandLine.app.add_option("OUTPUT", output, "the filled Markdown to write")->required();
+  commandLine.app.add_option("--sample", sampleFiles, "a sample test and its answer, in order")
+      ->type_name("INPUT ANSWER")
+      ->allow_extra_args(false);
+  commandLine.parse(argc, argv);
   std::vector<Sample> samples;
-  for (int i = 3; i < argc; i += 3) {
-    if (std::string(argv[i]) != "--sample" || i + 2 >= argc) {
-      throw Failure(std::string("not --sample INPUT ANSWER: ") + argv[i]);
-    }
-    samples.push_back(readSample(argv[i + 1], argv[i + 2]));
-  }
+  for (const auto& [input, answer] : sampleFiles) samples.push_back(readSample(input, answer));
 
   namespace serve = dak::jury::serve;
   std::map<std::string, std::string> values;
@@ -410,8 +416,8 @@ int run(int argc, char** argv) {
   values["subtask_rule"] = groups.rule;
   values["examples"] = examples(samples, values["input_file"], values["output_file"]);
 
-  const std::string text = filled(withoutComments(readText(argv[1])), values);
-  dak::jury::writeWholeFile(argv[2], text);
+  const std::string text = filled(withoutComments(readText(source)), values);
+  dak::jury::writeWholeFile(output, text);
   return 0;
 }
 

@@ -7,7 +7,6 @@
 // 2 for a wrong command line.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "files.h"
 #include "solution_run.h"
 #include "test_plan.h"
@@ -68,17 +68,27 @@ bool reproduced(const std::string& reference, const std::filesystem::path& dir, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool verify = argc > 1 && std::strcmp(argv[1], "--verify") == 0;
-  const int first = verify ? 2 : 1;  // REFERENCE
-  if (argc < first + 2) {
-    std::fputs("usage: answers [--verify] REFERENCE DIR [TEST...]\n", stderr);
-    return 2;
-  }
-  const std::string reference = argv[first];
-  const std::filesystem::path dir = argv[first + 1];
   bool allReproduced = true;
   try {
-    for (const int test : dak::jury::namedTests({argv + first + 2, argv + argc})) {
+    dak::jury::CommandLine commandLine(
+        "answers",
+        "Runs the reference on the tests in DIR and writes its answers beside them; with "
+        "--verify writes nothing and checks that every answer there is what the reference "
+        "writes.");
+    bool verify = false;
+    std::string reference;
+    std::filesystem::path dir;
+    std::vector<int> tests;
+    commandLine.app.add_flag("--verify", verify,
+                             "check the answers there instead of writing them");
+    commandLine.app.add_option("REFERENCE", reference, "the reference solution's program")
+        ->required();
+    commandLine.app.add_option("DIR", dir, "the directory of the tests")->required();
+    dak::jury::addTestNumbers(commandLine.app, tests, dak::jury::testPlan().testCount,
+                              "the tests to answer (every test when none is named)");
+    commandLine.parse(argc, argv);
+
+    for (const int test : tests) {
       if (verify) {
         allReproduced = reproduced(reference, dir, test) && allReproduced;
       } else {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "command_line.h"
 #include "single_integer.h"
 
 namespace {
@@ -18,8 +20,8 @@ using dak::jury::SingleIntegerReader;
 
 enum Status : int { Ok = 0, PresentationError = 4, WrongAnswer = 5, CheckFailed = 6 };
 
-constexpr char usage[] =
-    "usage: check INPUT OUTPUT ANSWER\n"
+constexpr char synopsis[] = "check INPUT OUTPUT ANSWER";
+constexpr char rules[] =
     "OUTPUT must hold one integer, as ANSWER does: an optional minus sign and decimal digits\n"
     "of any number (leading zeros allowed, -0 is 0), with white space of any length around\n"
     "it. Exit status 0 when the two are equal, 5 when they differ, 4 when OUTPUT does not\n"
@@ -52,16 +54,28 @@ std::string whyNot(const std::string& what, Content content, const SingleInteger
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    return finish(CheckFailed, usage);
+  dak::jury::CommandLine commandLine("check", rules, synopsis);
+  std::string inputPath;
+  std::string outputPath;
+  std::string answerPath;
+  std::vector<std::string> more;
+  commandLine.app.add_option("INPUT", inputPath, "the test (not read: the answer is unique)");
+  commandLine.app.add_option("OUTPUT", outputPath, "the solution's output");
+  const CLI::Option* answerGiven =
+      commandLine.app.add_option("ANSWER", answerPath, "the jury's answer");
+  // More files than three are the contest system's mistake, answered as a missing one is.
+  commandLine.app.add_option("MORE", more)->group("");
+  commandLine.parse(argc, argv);
+  if (answerGiven->count() == 0 || !more.empty()) {
+    return finish(CheckFailed, std::string("usage: ") + synopsis + "\n" + rules);
   }
-  const File answerFile(std::fopen(argv[3], "rb"));
+
+  const File answerFile(std::fopen(answerPath.c_str(), "rb"));
   if (!answerFile) {
-    return finish(CheckFailed, std::string("check failed: the answer file ") + argv[3] +
-                                   " cannot be opened");
+    return finish(CheckFailed, "check failed: the answer file " + answerPath + " cannot be opened");
   }
   SingleIntegerReader expected(answerFile.get());
-  const File outputFile(std::fopen(argv[2], "rb"));
+  const File outputFile(std::fopen(outputPath.c_str(), "rb"));
   if (!outputFile) {
     const Content answer = expected.finish();
     if (answer != Content::Integer) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "problem_limits.h"
@@ -76,24 +75,6 @@ const Group& groupOf(int test) {
     }
   }
   throw std::out_of_range("no group holds test " + std::to_string(test));
-}
-
-std::vector<int> namedTests(const std::vector<std::string>& names) {
-  const int testCount = testPlan().testCount;
-  std::vector<int> tests;
-  for (const std::string& text : names) {
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < 1 || number > testCount) {
-      throw std::runtime_error("not a test number from 1 to " + std::to_string(testCount) + ": " +
-                               text);
-    }
-    tests.push_back(static_cast<int>(number));
-  }
-  if (names.empty()) {
-    for (int test = 1; test <= testCount; ++test) tests.push_back(test);
-  }
-  return tests;
 }
 
 std::string inputName(int test) { return numbered(test, serve::testPattern); }

@@ -32,11 +32,6 @@ const TestPlan& testPlan();
 // The group that holds test `test` (1-based); the test must be in the plan.
 const Group& groupOf(int test);
 
-// The tests a command line names, each a decimal from 1 to the plan's test count, in the
-// order given; every test of the plan when none is named. Throws std::runtime_error for
-// anything else.
-std::vector<int> namedTests(const std::vector<std::string>& names);
-
 // File names inside a test directory, as the contest system's patterns give them.
 std::string inputName(int test);   // test_pat of serve.cfg: 001.dat
 std::string answerName(int test);  // corr_pat of serve.cfg: 001.ans

@@ -3,21 +3,24 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "files.h"
 #include "test_design.h"
 #include "test_plan.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs("usage: generator DIR [TEST...]\n", stderr);
-    return 2;
-  }
   try {
-    const std::filesystem::path dir = argv[1];
-    const std::vector<int> tests = dak::jury::namedTests({argv + 2, argv + argc});
+    dak::jury::CommandLine commandLine(
+        "generator", "Writes the problem's tests into DIR, the same bytes on every machine.");
+    std::filesystem::path dir;
+    std::vector<int> tests;
+    commandLine.app.add_option("DIR", dir, "the directory to write the tests into")->required();
+    dak::jury::addTestNumbers(commandLine.app, tests, dak::jury::testPlan().testCount,
+                              "the tests to write (every test when none is named)");
+    commandLine.parse(argc, argv);
+
     std::filesystem::create_directories(dir);
     for (const int test : tests) {
       dak::jury::writeWholeFile(dir / dak::jury::inputName(test),

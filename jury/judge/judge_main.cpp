@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -29,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_line.h"
 #include "declarations.h"
 #include "files.h"
 #include "isolation.h"
@@ -53,73 +53,68 @@ struct Options {
   std::string checker = defaults::checker;
   std::filesystem::path expected = defaults::expected;
   JudgeLimits limits{defaults::timeLimit, defaults::memoryBytes};
-  unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+  unsigned jobs = everyCore();
   std::vector<std::string> solutions;
   std::filesystem::path report;  // empty: no page
 };
 
-[[noreturn]] void usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "judge: %s\nusage: judge [--tests DIR] [--valuer PATH] [--checker PATH] "
-               "[--expected FILE] [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] "
-               "[--no-isolation] [--report FILE] [SOLUTION...]\n",
-               problem.c_str());
-  std::exit(2);
-}
-
-double number(const std::string& option, const char* text, bool zeroAllowed) {
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (*text == '\0' || *end != '\0' || !(value > 0 || (zeroAllowed && value == 0)) || value > 1e6) {
-    usage(option + (zeroAllowed ? " needs a number of 0 or more" : " needs a positive number") +
-          ", not " + text);
-  }
-  return value;
-}
+// The largest time limit taken, in seconds.
+constexpr double maxTimeLimit = 1e6;
 
 Options parseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--no-isolation") {
-      options.limits.isolation = Isolation::None;
-    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      if (i + 1 == argc) usage(arg + " needs a value");
-      const char* value = argv[++i];
-      if (arg == "--tests") options.tests = value;
-      else if (arg == "--valuer") options.valuer = value;
-      else if (arg == "--checker") options.checker = value;
-      else if (arg == "--expected") options.expected = value;
-      else if (arg == "--report") {
-        options.report = value;
-        if (options.report.empty()) usage("--report needs a file name");
-      }
-      else if (arg == "--time-limit") options.limits.timeLimit = number(arg, value, false);
-      else if (arg == "--memory-limit") {
-        options.limits.memoryBytes = static_cast<long long>(number(arg, value, true) * 1024 * 1024);
-      } else if (arg == "--jobs") {
-        options.jobs = static_cast<unsigned>(number(arg, value, false));
-        if (options.jobs == 0) usage("--jobs needs at least 1");
-      } else {
-        usage("unknown option " + arg);
-      }
-    } else {
-      options.solutions.push_back(arg);
-    }
+  CommandLine commandLine(
+      "judge",
+      "Runs solutions (the package's six by default) on every test of the package as the "
+      "contest system would, each run isolated, and prints one table row per solution with "
+      "its verdicts by group and the valuer's points. Exit status 0 when every declared "
+      "solution scored as declared and the time limit kept its margins, 1 when not, 2 when "
+      "the judging could not be done.");
+  CLI::App& app = commandLine.app;
+  addTestsDir(app, options.tests, "the tests and their answers");
+  app.add_option("--valuer", options.valuer, "the valuer that scores the verdicts")
+      ->type_name("PATH")
+      ->default_str(options.valuer);
+  app.add_option("--checker", options.checker, "the checker of every answer")
+      ->type_name("PATH")
+      ->default_str(options.checker);
+  app.add_option("--expected", options.expected, "what each solution is declared to score")
+      ->type_name("FILE")
+      ->default_str(options.expected.string());
+  addSeconds(app, "--time-limit", options.limits.timeLimit, maxTimeLimit,
+             "the time limit in seconds of CPU");
+  addMemoryLimit(app, options.limits.memoryBytes);
+  addJobs(app, options.jobs);
+  app.add_flag_callback(
+      "--no-isolation", [&options] { options.limits.isolation = Isolation::None; },
+      "run the solutions as plain child processes");
+  const CLI::Option* report =
+      app.add_option("--report", options.report, "also write the report page into FILE")
+          ->type_name("FILE");
+  app.add_option("SOLUTION", options.solutions,
+                 "a program to judge: compiled, or a script whose interpreter lies under /usr");
+  commandLine.parse(argc, argv);
+
+  if (report->count() > 0 && options.report.empty()) {
+    commandLine.refuse("--report needs a file name");
   }
   if (options.solutions.empty()) {
     options.solutions.assign(std::begin(defaults::solutions), std::end(defaults::solutions));
   }
-  if (options.solutions.empty()) usage("no solution to judge");
-  if (options.valuer.empty()) usage("no valuer: name one with --valuer");
+  if (options.solutions.empty()) commandLine.refuse("no solution to judge");
+  if (options.valuer.empty()) commandLine.refuse("no valuer: name one with --valuer");
   for (const std::string& program : options.solutions) {
-    if (access(program.c_str(), X_OK) != 0) usage("not an executable program: " + program);
+    if (access(program.c_str(), X_OK) != 0) {
+      commandLine.refuse("not an executable program: " + program);
+    }
     if (options.limits.isolation == Isolation::Isolated) {
-      if (const auto why = unrunnable(program)) usage(*why);
+      if (const auto why = unrunnable(program)) commandLine.refuse(*why);
     }
   }
   for (const std::string& program : {options.valuer, options.checker}) {
-    if (access(program.c_str(), X_OK) != 0) usage("not an executable program: " + program);
+    if (access(program.c_str(), X_OK) != 0) {
+      commandLine.refuse("not an executable program: " + program);
+    }
   }
   return options;
 }

@@ -35,7 +35,7 @@ target_include_directories(dak_mutants PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(dak_mutants PUBLIC dak_stress PRIVATE dak_warnings)
 
 add_executable(mutants ${CMAKE_CURRENT_LIST_DIR}/mutants_main.cpp)
-target_link_libraries(mutants PRIVATE dak_mutants dak_jury_generated dak_warnings)
+target_link_libraries(mutants PRIVATE dak_command_line dak_mutants dak_jury_generated dak_warnings)
 
 # The mutants of the reference on the package's own tests: the figures in the README.
 add_custom_target(mutants-report

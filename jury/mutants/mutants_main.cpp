@@ -12,13 +12,11 @@
 // smallest input), 2 when the analysis could not be made.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "decimal_option.h"
+#include "command_line.h"
 #include "isolation.h"
 #include "judge_defaults.h"
 #include "mutant_analysis.h"
@@ -37,49 +35,50 @@ constexpr SearchPlan survivorSearch{1, 1000, 8, 1};
 struct Options {
   std::filesystem::path tests = defaults::testsDir;
   std::filesystem::path source = mutant_build::source;
-  unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
+  unsigned jobs = everyCore();
   long long memoryBytes = defaults::memoryBytes;
   std::uint64_t count = survivorSearch.count;
   std::vector<std::string> lines;  // FILE:LINE
   bool list = false;
 };
 
-[[noreturn]] void refuse(const std::string& problem) {
-  std::fprintf(stderr, "mutants: %s\n", problem.c_str());
-  std::exit(2);
-}
+[[noreturn]] void refuse(const std::string& problem) { dak::jury::refuse("mutants", problem); }
 
-std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t low,
-                     std::uint64_t high) {
-  return decimalOptionOrExit("mutants", option, text, low, high);
+// FILE:LINE, with a line number that a source can have.
+std::string lineRule(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 ||
+      !wholeNumber(text.substr(colon + 1), 1, 1000000)) {
+    return "--line needs FILE:LINE, not " + text;
+  }
+  return "";
 }
 
 Options parseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--list") {
-      options.list = true;
-      continue;
-    }
-    if (arg.compare(0, 2, "--") != 0) refuse("unexpected argument " + arg);
-    if (i + 1 == argc) refuse(arg + " needs a value");
-    const std::string value = argv[++i];
-    if (arg == "--tests") options.tests = value;
-    else if (arg == "--source") options.source = value;
-    else if (arg == "--count") options.count = number(arg, value, 1, 1000000000);
-    else if (arg == "--jobs") options.jobs = static_cast<unsigned>(number(arg, value, 1, 1024));
-    else if (arg == "--memory-limit") {
-      options.memoryBytes = static_cast<long long>(number(arg, value, 0, 1 << 20)) << 20;
-    } else if (arg == "--line") {
-      const std::size_t colon = value.rfind(':');
-      if (colon == std::string::npos || colon == 0) refuse("--line needs FILE:LINE, not " + value);
-      number(arg, value.substr(colon + 1), 1, 1000000);
-      options.lines.push_back(value);
-    } else {
-      refuse("unknown option " + arg);
-    }
-  }
+  CommandLine commandLine(
+      "mutants",
+      "Makes one-change mutants of the reference's source and the headers beside it that it "
+      "includes, builds each as the package builds the reference, judges it on the tests "
+      "and compares each survivor with the unmutated program on random small inputs. Exit "
+      "status 0 when no survivor shows a difference, 1 when one does (a gap in the tests), "
+      "2 when the analysis could not be made.");
+  CLI::App& app = commandLine.app;
+  addTestsDir(app, options.tests, "the tests to judge the mutants on");
+  addJobs(app, options.jobs);
+  app.add_option("--source", options.source, "the source to mutate")
+      ->type_name("FILE")
+      ->default_str(options.source.string());
+  app.add_option("--line", options.lines, "keep only the mutants of this line (again for more)")
+      ->type_name("FILE:LINE")
+      ->allow_extra_args(false)
+      ->check(refusing(lineRule));
+  addWholeNumber(app, "--count", options.count, 1, 1000000000,
+                 "random small inputs to compare each survivor on")
+      ->type_name("K");
+  addMemoryLimit(app, options.memoryBytes);
+  app.add_flag("--list", options.list, "only list the mutants, one a line");
+  commandLine.parse(argc, argv);
   return options;
 }
 

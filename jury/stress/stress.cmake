@@ -11,4 +11,4 @@ target_link_libraries(dak_stress PUBLIC dak_judge dak_test_input
                                  PRIVATE dak_validate dak_problem dak_warnings)
 
 add_executable(stress ${CMAKE_CURRENT_LIST_DIR}/stress_main.cpp)
-target_link_libraries(stress PRIVATE dak_stress dak_jury_generated dak_solution_programs dak_warnings)
+target_link_libraries(stress PRIVATE dak_command_line dak_stress dak_jury_generated dak_solution_programs dak_warnings)

@@ -14,14 +14,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
-#include "decimal_option.h"
+#include "command_line.h"
 #include "differential.h"
 #include "files.h"
 #include "isolation.h"
@@ -38,20 +36,12 @@ using namespace dak::jury;
 struct Options {
   std::string solution;
   std::string reference = defaults::reference;
-  SearchPlan plan{1, 10000, 10, std::max(1U, std::thread::hardware_concurrency())};
+  SearchPlan plan{1, 10000, 10, everyCore()};
   long long memoryBytes = defaults::memoryBytes;
   std::filesystem::path out;
 };
 
-[[noreturn]] void refuse(const std::string& problem) {
-  std::fprintf(stderr, "stress: %s\n", problem.c_str());
-  std::exit(2);
-}
-
-std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t low,
-                     std::uint64_t high) {
-  return decimalOptionOrExit("stress", option, text, low, high);
-}
+[[noreturn]] void refuse(const std::string& problem) { dak::jury::refuse("stress", problem); }
 
 // A bare name of one of the package's solutions is that solution's program; anything
 // else is a path, as given.
@@ -73,30 +63,33 @@ void requireProgram(const std::string& program) {
 
 Options parseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      if (i + 1 == argc) refuse(arg + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--reference") options.reference = programNamed(value);
-      else if (arg == "--seed") options.plan.seed = number(arg, value, 0, UINT64_MAX);
-      else if (arg == "--count") options.plan.count = number(arg, value, 1, 1000000000);
-      else if (arg == "--max-n") options.plan.maxItems = static_cast<int>(number(arg, value, 1, nmax));
-      else if (arg == "--jobs") options.plan.jobs = static_cast<unsigned>(number(arg, value, 1, 1024));
-      else if (arg == "--memory-limit") {
-        options.memoryBytes = static_cast<long long>(number(arg, value, 0, 1 << 20)) << 20;
-      } else if (arg == "--out") options.out = value;
-      else refuse("unknown option " + arg);
-    } else if (options.solution.empty()) {
-      options.solution = programNamed(arg);
-    } else {
-      refuse("one solution at a time, not also " + arg);
-    }
-  }
-  if (options.solution.empty()) {
-    refuse("no solution; usage: stress SOLUTION [--reference PROGRAM] [--seed S] [--count K] "
-           "[--max-n N] [--jobs N] [--memory-limit MIB] [--out FILE]");
-  }
+  CommandLine commandLine(
+      "stress",
+      "Looks for an input on which SOLUTION and the reference answer differently, then "
+      "shrinks it to a minimal input that still shows the difference. SOLUTION and PROGRAM "
+      "are paths, or the bare names of the package's own solutions (dak_vector, dak_kq, ...). "
+      "Exit status 0 when no input differs, 1 when one does, 2 when the comparison could not "
+      "be made.");
+  CLI::App& app = commandLine.app;
+  app.add_option("SOLUTION", options.solution, "the solution to compare with the reference")
+      ->required();
+  app.add_option("--reference", options.reference, "the program to compare it with")
+      ->type_name("PROGRAM")
+      ->default_str(options.reference);
+  addWholeNumber(app, "--seed", options.plan.seed, 0, UINT64_MAX,
+                 "the seed of the inputs: the same seed, the same inputs")
+      ->type_name("S");
+  addWholeNumber(app, "--count", options.plan.count, 1, 1000000000, "how many inputs to compare on")
+      ->type_name("K");
+  addWholeNumber(app, "--max-n", options.plan.maxItems, 1, nmax, "the most items of an input");
+  addJobs(app, options.plan.jobs);
+  addMemoryLimit(app, options.memoryBytes);
+  app.add_option("--out", options.out, "write the shrunk input into FILE as a test")
+      ->type_name("FILE");
+  commandLine.parse(argc, argv);
+
+  options.solution = programNamed(options.solution);
+  options.reference = programNamed(options.reference);
   requireProgram(options.solution);
   requireProgram(options.reference);
   if (!options.out.empty()) {

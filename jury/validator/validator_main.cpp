@@ -5,15 +5,15 @@
 // Exit status 0 when every file is valid, 1 when one is not ("FILE:LINE: what" on standard
 // error for each), 2 for a wrong command line.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "problem_limits.h"
+#include "command_line.h"
 #include "files.h"
+#include "problem_limits.h"
 #include "sandbox.h"
 #include "test_plan.h"
 #include "validate.h"
@@ -28,22 +28,33 @@ struct Job {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dak::jury::CommandLine commandLine(
+      "validator",
+      "Checks tests against the problem's limits and the strict layout; with --tests, every "
+      "test of the plan in DIR, each also against its group's constraints.");
+  std::vector<std::string> files;
+  std::filesystem::path testsDir;
+  CLI::Option* tests = dak::jury::addTestsDir(commandLine.app, testsDir,
+                                              "check every test of the plan in this directory");
+  commandLine.app.add_option("FILE", files, "a test to check against the problem's limits")
+      ->excludes(tests);
+  commandLine.parse(argc, argv);
+  const bool wholeSet = tests->count() > 0;
+  if (files.empty() && !wholeSet) {
+    commandLine.refuse("nothing to check: name the files, or their directory with --tests");
+  }
+
   std::vector<Job> jobs;
   try {
-    if (argc == 3 && std::strcmp(argv[1], "--tests") == 0) {
+    if (wholeSet) {
       for (const dak::jury::Group& group : dak::jury::testPlan().groups) {
         for (int test = group.first; test <= group.last; ++test) {
-          jobs.push_back({std::filesystem::path(argv[2]) / dak::jury::inputName(test),
-                          {group.maxItems, group.minGain}});
+          jobs.push_back({testsDir / dak::jury::inputName(test), {group.maxItems, group.minGain}});
         }
       }
-    } else if (argc >= 2 && argv[1][0] != '-') {
-      for (int i = 1; i < argc; ++i) {
-        jobs.push_back({argv[i], {dak::jury::itemsRange.high, dak::jury::gainRange.low}});
-      }
-    } else {
-      std::fputs("usage: validator FILE... | validator --tests DIR\n", stderr);
-      return 2;
+    }
+    for (const std::string& file : files) {
+      jobs.push_back({file, {dak::jury::itemsRange.high, dak::jury::gainRange.low}});
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "validator: %s\n", error.what());

@@ -47,8 +47,8 @@ TEST(AnswersTest, AnswersOnlyTheTestsNamed) {
   EXPECT_EQ(dir.read(testName(2, "ans")), "2\n");
   EXPECT_EQ(dir.read(testName(3, "ans")), std::nullopt);
   const auto refused = runProgram(ANSWERS_PATH, {DAK_KQ_PATH, "tests", "0"}, dir.path());
-  EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.err, "answers: not a test number from 1 to 54: 0\n");
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_EQ(refused.err, "answers: TEST needs a whole number from 1 to 54, not 0\n");
 }
 
 TEST(AnswersTest, TellsHowTheReferenceFailedAndWhatItSaid) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 
@@ -115,14 +116,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckerUsageTest, WantsExactlyThreeFilesAndStatesTheRules) {
   const ScratchDir dir;
-  const auto outcome = runProgram(CHECKER_PATH, {"input", "output"}, dir.path());
-  EXPECT_EQ(outcome.exitStatus, 6);
-  EXPECT_EQ(outcome.err,
-            "usage: check INPUT OUTPUT ANSWER\n"
-            "OUTPUT must hold one integer, as ANSWER does: an optional minus sign and decimal digits\n"
-            "of any number (leading zeros allowed, -0 is 0), with white space of any length around\n"
-            "it. Exit status 0 when the two are equal, 5 when they differ, 4 when OUTPUT does not\n"
-            "hold exactly one integer, 6 when ANSWER does not or a file cannot be read.\n");
+  for (const std::vector<std::string>& files :
+       {std::vector<std::string>{"input", "output"}, {"input", "output", "answer", "more"}}) {
+    const auto outcome = runProgram(CHECKER_PATH, files, dir.path());
+    EXPECT_EQ(outcome.exitStatus, 6);
+    EXPECT_EQ(outcome.err,
+              "usage: check INPUT OUTPUT ANSWER\n"
+              "OUTPUT must hold one integer, as ANSWER does: an optional minus sign and decimal digits\n"
+              "of any number (leading zeros allowed, -0 is 0), with white space of any length around\n"
+              "it. Exit status 0 when the two are equal, 5 when they differ, 4 when OUTPUT does not\n"
+              "hold exactly one integer, 6 when ANSWER does not or a file cannot be read.\n");
+  }
 }
 
 }  // namespace

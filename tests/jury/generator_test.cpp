@@ -64,8 +64,8 @@ TEST(GeneratorTest, WritesOnlyTheTestsNamed) {
   EXPECT_EQ(readFile(dir.path() / "tests/002.dat"), "3 100 10\n0 1\n0 2\n0 5\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "tests/003.dat"));
   const auto outcome = runProgram(GENERATOR_PATH, {"tests", "55"}, dir.path());
-  EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.err, "generator: not a test number from 1 to 54: 55\n");
+  EXPECT_EQ(outcome.exitStatus, 2);
+  EXPECT_EQ(outcome.err, "generator: TEST needs a whole number from 1 to 54, not 55\n");
 }
 
 // What one test holds, in the figures that the design promises.

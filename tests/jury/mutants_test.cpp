@@ -119,9 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoTests", {"--tests", "missing"},
                     "mutants: no missing/001.dat (generate the tests first: see the README)\n"},
         RefusalCase{"MissingSource", {"--source", "missing.cpp"}, "mutants: cannot read missing.cpp\n"},
+        RefusalCase{"LineWithoutNumber", {"--line", "dak_kq.cpp:+32"},
+                    "mutants: --line needs FILE:LINE, not dak_kq.cpp:+32\n"},
         RefusalCase{"LineWithoutMutants", {"--line", "dak_kq.cpp:2"},
                     "mutants: no mutant on dak_kq.cpp:2\n"},
-        RefusalCase{"UnexpectedArgument", {"dak_kq"}, "mutants: unexpected argument dak_kq\n"}),
+        RefusalCase{"UnexpectedArgument", {"dak_kq"},
+                    "mutants: The following argument was not expected: dak_kq\n"}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -112,7 +112,10 @@ TEST(ValidatorTest, RefusesAWrongCommandLine) {
   const ScratchDir dir;
   const auto outcome = runProgram(VALIDATOR_PATH, {}, dir.path());
   EXPECT_EQ(outcome.exitStatus, 2);
-  EXPECT_EQ(outcome.err, "usage: validator FILE... | validator --tests DIR\n");
+  EXPECT_EQ(outcome.err, "validator: nothing to check: name the files, or their directory with --tests\n");
+  const auto both = runProgram(VALIDATOR_PATH, {"--tests", "tests", "test.dat"}, dir.path());
+  EXPECT_EQ(both.exitStatus, 2);
+  EXPECT_EQ(both.err, "validator: --tests excludes FILE\n");
 }
 
 // The validator and the reference hold the same limits: on every input just inside or
