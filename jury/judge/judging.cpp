@@ -25,7 +25,7 @@ constexpr long long memoryRetryFactor = 4;
 
 RunLimits withMemory(const JudgeLimits& limits, long long memoryBytes) {
   RunLimits run;
-  run.cpuSeconds = limits.timeLimit * hardLimitFactor;
+  run.cpuSeconds = limits.timeLimit * limits.stopFactor;
   // Real time for a run that waits instead of computing; far above the CPU limit, so that
   // on a busy machine a run still ends by its CPU time, the measure of the margins.
   run.wallSeconds = 4 * std::ceil(run.cpuSeconds) + 2;
@@ -139,6 +139,9 @@ TestRun judgeTest(const std::string& solution, const std::string& checker,
   run.exitCode = result.exitCode;
   run.signal = result.signal;
   run.wallKilled = result.wallKilled;
+  // The soft CPU limit sends SIGXCPU, the hard one a second later SIGKILL.
+  run.cpuStopped = !result.exited && !result.wallKilled &&
+                   (result.signal == SIGXCPU || result.signal == SIGKILL);
   run.reason = "the run " + describeEnd(result);
   if (timedOut(result, limits)) {
     run.verdict = Verdict::TimeLimit;

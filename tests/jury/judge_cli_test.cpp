@@ -74,6 +74,35 @@ TEST(JudgeCliTest, NamesEveryDifferenceAndFails) {
   EXPECT_TRUE(dak::testing::endsWith(tableRow(outcome.out, "jury_fixture_wrong"), " not declared"));
 }
 
+// With --time-limits the runs go on to 5 times the limit, and the limits that keep every
+// margin follow the margins; with no run out of time they have no upper end.
+TEST(JudgeCliTest, TellsTheTimeLimitsThatKeepEveryMargin) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("expected.txt", "dak_kq 100 OK OK OK OK OK OK\n");
+  auto args = judgeArgs("expected.txt");
+  args.insert(args.begin(), {"--time-limits", "--time-limit", "1"});
+  const auto outcome = runProgram(JUDGE_PATH, args, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
+  EXPECT_TRUE(dak::testing::startsWith(
+      outcome.out, "time limit 1.000 s of CPU; a run is stopped at 5.00x (after 5 s of CPU) or "
+                   "after 22 s of real time;"))
+      << outcome.out;
+  const std::size_t block = outcome.out.find(
+      "\ntime limits that keep every margin (time-limit runs measured up to 5.00x the time "
+      "limit):\n  above ");
+  ASSERT_NE(block, std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find(": twice the slowest accepted run (dak_kq, test ", block), std::string::npos);
+  EXPECT_NE(outcome.out.find("\n  no time-limit run bounds them from above\n  serve.cfg's time limit ",
+                             block),
+            std::string::npos);
+  EXPECT_NE(outcome.out.find("\n  suggested: time_limit_millis = 1000\n"
+                             "every declared solution scored as declared\n",
+                             block),
+            std::string::npos)
+      << outcome.out;
+}
+
 // The names in a directory, sorted.
 std::vector<std::string> listing(const std::filesystem::path& dir) {
   std::vector<std::string> names;
