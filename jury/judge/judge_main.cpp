@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bounds.h"
 #include "declarations.h"
 #include "files.h"
 #include "isolation.h"
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
       closing += formatTimeLimits(margins, options.limits.stopFactor, defaults::timeLimit,
                                   options.limits.timeLimit);
     }
+    const BoundsReport bounds = boundsReport(checkTestSet(options.tests, plan).tests, plan);
+    closing += boundsSummary(bounds);
     for (const std::string& problem : problems) closing += "DIFFERS: " + problem + "\n";
     closing += problems.empty() ? std::string("every declared solution scored as declared\n")
                                 : std::to_string(problems.size()) + " differences\n";
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
     if (!options.report.empty()) {
       replaceWholeFile(options.report,
                        reportPage({heading, rows, readTestFacts(options.tests, plan),
-                                   options.limits.timeLimit, acceptedShare, closing},
+                                   options.limits.timeLimit, acceptedShare, closing, bounds},
                                   plan),
                        "the report");
       std::printf("report: %s\n", options.report.c_str());

@@ -39,7 +39,18 @@ TEST(JudgeCliTest, PrintsTheTableAndAcceptsMatchingDeclarations) {
   EXPECT_EQ(tableRow(outcome.out, "jury_fixture_wrong"),
             "jury_fixture_wrong WA 2/2 0 WA 8/8 0 WA 14/14 0 WA 6/6 0 WA 14/14 - WA 10/10 - 0 - - "
             "as declared");
-  EXPECT_NE(outcome.out.find("\nevery declared solution scored as declared\n"), std::string::npos);
+  // The bounds the tests reach come last before the conclusion: here few, since every test
+  // is the same, and the 14 of group 5, which holds b >= 1, are not valid.
+  EXPECT_NE(outcome.out.find(
+                "\nbounds: the tests reach 2 of the 10 limits of the problem, the groups 11 of "
+                "their 60; NOT reached: all tests (N = 1, 1000000; C = 1, 1000000000; K = 1, "
+                "1000000000; a = 1000000000; b = 1000000000), group 1 (N = 1; C = 1, "),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("; 14 tests that are not valid are left out\n"
+                             "every declared solution scored as declared\n"),
+            std::string::npos)
+      << outcome.out;
   const std::string heading = outcome.out.substr(0, outcome.out.find('\n'));
   EXPECT_TRUE(dak::testing::endsWith(heading, "; 54 tests; 2 jobs; isolated runs; memory by address "
                                               "space, ML when a retry with 4x succeeds or exceeds the limit"))
@@ -96,9 +107,7 @@ TEST(JudgeCliTest, TellsTheTimeLimitsThatKeepEveryMargin) {
   EXPECT_NE(outcome.out.find("\n  no time-limit run bounds them from above\n  serve.cfg's time limit ",
                              block),
             std::string::npos);
-  EXPECT_NE(outcome.out.find("\n  suggested: time_limit_millis = 1000\n"
-                             "every declared solution scored as declared\n",
-                             block),
+  EXPECT_NE(outcome.out.find("\n  suggested: time_limit_millis = 1000\nbounds: ", block),
             std::string::npos)
       << outcome.out;
 }

@@ -79,7 +79,9 @@ TEST(ValidatorTest, AcceptsAStrictTestAndNamesEachBadFile) {
   const ScratchDir dir;
   dir.write("good.dat", "3 10 10\n4 3\n0 3\n9 0\n");
   dir.write("bad.dat", "3 10 10\n4 3\n0 3\n");
-  EXPECT_EQ(runProgram(VALIDATOR_PATH, {"good.dat"}, dir.path()).exitStatus, 0);
+  const auto good = runProgram(VALIDATOR_PATH, {"good.dat"}, dir.path());
+  EXPECT_EQ(good.exitStatus, 0);
+  EXPECT_EQ(good.out + good.err, "");
   const auto outcome = runProgram(VALIDATOR_PATH, {"good.dat", "bad.dat", "none.dat"}, dir.path());
   EXPECT_EQ(outcome.exitStatus, 1);
   EXPECT_EQ(outcome.err,
@@ -106,6 +108,61 @@ TEST(ValidatorTest, HoldsEachGroupToItsOwnConstraints) {
             "tests/003.dat:1: N = 11 is outside 1..10\n"
             "tests/031.dat:2: b = 0 is outside 1..1000000000\n"
             "tests/050.dat: cannot read the file\n");
+}
+
+// A test set whose bounds are known: over all tests each of N, C, K, a and b reaches one of
+// its limits and not the other; group 2 reaches its own N <= 10, group 3 not its N <= 1000,
+// group 5 its b >= 1; test 54 is not valid and is left out, and fails the validation.
+TEST(ValidatorTest, ReportsTheBoundsTheTestsReach) {
+  const ScratchDir dir;
+  dir.writeTests(54, "1 1000000000 1\n1000000000 0\n", "1\n");
+  for (int test = 31; test <= 44; ++test) {
+    dir.write("tests/0" + std::to_string(test) + ".dat", "1 1000000000 1\n1000000000 1\n");
+  }
+  dir.write("tests/003.dat", "10 5 5\n" + items(10, "5 5\n"));
+  dir.write("tests/054.dat", "2 5 5\n1 1\n");
+  const auto outcome = runProgram(VALIDATOR_PATH, {"--tests", "tests"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.err, "tests/054.dat:3: expected the number a, found the end of the file\n");
+  EXPECT_EQ(outcome.out,
+      "bounds the tests reach: the smallest and largest value of each number, and each limit reached by a test or NOT\n"
+      "tests                 number  smallest    largest     limits\n"
+      "all tests, 1-54       N       1           10          1 reached, 1000000 NOT reached\n"
+      "                      C       5           1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           5           1 reached, 1000000000 NOT reached\n"
+      "                      a       5           1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           5           0 reached, 1000000000 NOT reached\n"
+      "group 1, tests 1-2    N       1           1           1 reached, 3 (the group's) NOT reached, 1000000 ruled out by the group's\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "group 2, tests 3-10   N       1           10          1 reached, 10 (the group's) reached, 1000000 ruled out by the group's\n"
+      "                      C       5           1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           5           1 reached, 1000000000 NOT reached\n"
+      "                      a       5           1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           5           0 reached, 1000000000 NOT reached\n"
+      "group 3, tests 11-24  N       1           1           1 reached, 1000 (the group's) NOT reached, 1000000 ruled out by the group's\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "group 4, tests 25-30  N       1           1           1 reached, 10000 (the group's) NOT reached, 1000000 ruled out by the group's\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "group 5, tests 31-44  N       1           1           1 reached, 1000000 NOT reached\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       1           1           0 ruled out by the group's, 1 (the group's) reached, 1000000000 NOT reached\n"
+      "group 6, tests 45-54  N       1           1           1 reached, 1000000 NOT reached\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "1 test that is not valid is left out\n");
 }
 
 TEST(ValidatorTest, RefusesAWrongCommandLine) {
