@@ -12,8 +12,10 @@ endif()
 if("${DAK_VERIFY_GENERATOR}" IS_NEWER_THAN "${DAK_VERIFY_STAMP}")
   message(FATAL_ERROR "the tests in ${DAK_VERIFY_TESTS} are older than the generator: ${again}")
 endif()
+# The bounds the tests reach, which the validator prints, are the jury's to read in the
+# judge's report: no bound is a reason to refuse.
 execute_process(COMMAND "${DAK_VERIFY_VALIDATOR}" --tests "${DAK_VERIFY_TESTS}"
-  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the validator rejects the tests in ${DAK_VERIFY_TESTS}:\n${errors}")
 endif()

@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "check.h"
 #include "command_line.h"
-#include "single_integer.h"
 
 namespace {
 
-using dak::jury::Content;
-using dak::jury::SingleIntegerReader;
-
-enum Status : int { Ok = 0, PresentationError = 4, WrongAnswer = 5, CheckFailed = 6 };
+using dak::jury::CheckFailed;
 
 constexpr char synopsis[] = "check INPUT OUTPUT ANSWER";
 constexpr char rules[] =
@@ -32,23 +29,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-int finish(Status status, const std::string& reason) {
+int finish(int status, const std::string& reason) {
   std::fprintf(stderr, "%s\n", reason.c_str());
   return status;
-}
-
-// Why a file that holds `content` in place of one integer is no answer, as a sentence
-// about `what`.
-std::string whyNot(const std::string& what, Content content, const SingleIntegerReader& reader) {
-  switch (content) {
-    case Content::NoToken: return what + " holds no integer";
-    case Content::MoreThanOneToken: return what + " holds more than one token";
-    case Content::NotAnInteger:
-      return what + " holds \"" + reader.shownToken() + "\", which is not an integer";
-    case Content::Unreadable: return what + " cannot be read";
-    case Content::Integer: break;
-  }
-  return what + " holds an integer";
 }
 
 }  // namespace
@@ -74,40 +57,8 @@ int main(int argc, char** argv) {
   if (!answerFile) {
     return finish(CheckFailed, "check failed: the answer file " + answerPath + " cannot be opened");
   }
-  SingleIntegerReader expected(answerFile.get());
+  // No output file is a presentation error, unless the answer itself is unusable.
   const File outputFile(std::fopen(outputPath.c_str(), "rb"));
-  if (!outputFile) {
-    const Content answer = expected.finish();
-    if (answer != Content::Integer) {
-      return finish(CheckFailed, "check failed: " + whyNot("the answer file", answer, expected));
-    }
-    return finish(PresentationError, "presentation error: there is no output file");
-  }
-
-  // Both files are read in step, so that integers of any length are compared without
-  // holding either.
-  SingleIntegerReader found(outputFile.get());
-  bool sameDigits = true;
-  for (;;) {
-    const char want = expected.nextDigit();
-    const char got = found.nextDigit();
-    sameDigits = sameDigits && want == got;
-    if (want == '\0' && got == '\0') break;
-  }
-  const Content answer = expected.finish();
-  if (answer != Content::Integer) {
-    return finish(CheckFailed, "check failed: " + whyNot("the answer file", answer, expected));
-  }
-  const Content output = found.finish();
-  if (output == Content::Unreadable) {
-    return finish(CheckFailed, "check failed: " + whyNot("the output file", output, found));
-  }
-  if (output != Content::Integer) {
-    return finish(PresentationError, "presentation error: " + whyNot("the output", output, found));
-  }
-  if (!sameDigits || found.negative() != expected.negative()) {
-    return finish(WrongAnswer, "wrong answer: the output holds " + found.shownValue() +
-                                   ", the answer is " + expected.shownValue());
-  }
-  return finish(Ok, "ok: the output holds the answer " + found.shownValue());
+  const dak::jury::CheckOutcome outcome = dak::jury::checkOutput(outputFile.get(), answerFile.get());
+  return finish(outcome.status, outcome.reason);
 }

@@ -3,13 +3,14 @@
 //
 //   judge [--tests DIR] [--valuer PATH] [--checker PATH] [--expected FILE]
 //         [--time-limit SECONDS] [--memory-limit MIB] [--jobs N] [--no-isolation]
-//         [--report FILE] [SOLUTION...]
+//         [--report FILE] [--time-limits] [SOLUTION...]
 //
 // The defaults are the package's own programs, tests, declarations and the limits of its
 // serve.cfg. --memory-limit 0 runs without a memory limit (a sanitized build's programs
 // cannot start under one). Every run of a solution is isolated as the contest system
 // isolates a submission; --no-isolation runs them as plain child processes instead.
-// --report FILE also writes the report as one web page after the table.
+// --report FILE also writes the report as one web page after the table. --time-limits lets
+// the runs go on to 5 times the limit and tells the time limits that keep every margin.
 // Without solutions it judges the package's six. Exit status 0 when every declared
 // solution scored as declared and the time limit kept its margins, 1 when not (each
 // difference is named), 2 when the judging itself could not be done.
@@ -28,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bounds.h"
 #include "command_line.h"
 #include "declarations.h"
 #include "files.h"
@@ -41,6 +43,7 @@
 #include "sandbox.h"
 #include "test_facts.h"
 #include "test_plan.h"
+#include "time_limits.h"
 #include "valuer_call.h"
 
 namespace {
@@ -56,6 +59,7 @@ struct Options {
   unsigned jobs = everyCore();
   std::vector<std::string> solutions;
   std::filesystem::path report;  // empty: no page
+  bool timeLimits = false;       // measure the time-limit runs and tell the limits that fit
 };
 
 // The largest time limit taken, in seconds.
@@ -88,6 +92,13 @@ Options parseOptions(int argc, char** argv) {
   app.add_flag_callback(
       "--no-isolation", [&options] { options.limits.isolation = Isolation::None; },
       "run the solutions as plain child processes");
+  app.add_flag_callback(
+      "--time-limits",
+      [&options] {
+        options.timeLimits = true;
+        options.limits.stopFactor = measuredLimitFactor;
+      },
+      "measure the time-limit runs to the end and tell the time limits that keep every margin");
   const CLI::Option* report =
       app.add_option("--report", options.report, "also write the report page into FILE")
           ->type_name("FILE");
@@ -201,7 +212,7 @@ std::string headingLine(const Options& options, const TestPlan& plan) {
   std::snprintf(line.data(), line.size(),
                 "time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
                 "after %.0f s of real time; memory %s; %d tests; %u jobs; %s\n",
-                limits.timeLimit, hardLimitFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
+                limits.timeLimit, limits.stopFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
                 memory.c_str(), plan.testCount, options.jobs, isolation.c_str());
   return line.data();
 }
@@ -260,6 +271,12 @@ int main(int argc, char** argv) {
     std::fputs(formatTable(rows, plan, options.limits.timeLimit).c_str(), stdout);
     // What follows the table goes to the page as well.
     std::string closing = formatMargins(margins, solutionLimits(options.limits).wallSeconds);
+    if (options.timeLimits) {
+      closing += formatTimeLimits(margins, options.limits.stopFactor, defaults::timeLimit,
+                                  options.limits.timeLimit);
+    }
+    const BoundsReport bounds = boundsReport(checkTestSet(options.tests, plan).tests, plan);
+    closing += boundsSummary(bounds);
     for (const std::string& problem : problems) closing += "DIFFERS: " + problem + "\n";
     closing += problems.empty() ? std::string("every declared solution scored as declared\n")
                                 : std::to_string(problems.size()) + " differences\n";
@@ -267,7 +284,7 @@ int main(int argc, char** argv) {
     if (!options.report.empty()) {
       replaceWholeFile(options.report,
                        reportPage({heading, rows, readTestFacts(options.tests, plan),
-                                   options.limits.timeLimit, acceptedShare, closing},
+                                   options.limits.timeLimit, acceptedShare, closing, bounds},
                                   plan),
                        "the report");
       std::printf("report: %s\n", options.report.c_str());

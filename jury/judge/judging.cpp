@@ -25,7 +25,7 @@ constexpr long long memoryRetryFactor = 4;
 
 RunLimits withMemory(const JudgeLimits& limits, long long memoryBytes) {
   RunLimits run;
-  run.cpuSeconds = limits.timeLimit * hardLimitFactor;
+  run.cpuSeconds = limits.timeLimit * limits.stopFactor;
   // Real time for a run that waits instead of computing; far above the CPU limit, so that
   // on a busy machine a run still ends by its CPU time, the measure of the margins.
   run.wallSeconds = 4 * std::ceil(run.cpuSeconds) + 2;
@@ -140,6 +140,10 @@ TestRun judgeTest(const std::string& solution, const std::string& checker,
   run.signal = result.signal;
   run.wallKilled = result.wallKilled;
   run.forbiddenCall = result.forbiddenCall;
+  // The soft CPU limit sends SIGXCPU, the hard one a second later SIGKILL (which also ends
+  // a forbidden call).
+  run.cpuStopped = !result.exited && !result.wallKilled && !result.filtered &&
+                   (result.signal == SIGXCPU || result.signal == SIGKILL);
   run.reason = "the run " + describeEnd(result);
   if (timedOut(result, limits)) {
     run.verdict = Verdict::TimeLimit;

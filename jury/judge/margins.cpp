@@ -25,6 +25,7 @@ Margins measureMargins(const std::vector<const SolutionOutcome*>& declared, doub
         (margins.quickestTimeLimitTest == 0 || o->quickestTimeLimit < margins.quickestTimeLimit)) {
       margins.quickestTimeLimit = o->quickestTimeLimit;
       margins.quickestTimeLimitTest = o->quickestTimeLimitTest;
+      margins.quickestTimeLimitStopped = o->quickestTimeLimitStopped;
       margins.quickestTimeLimitAt = o->name + ", test " + inputName(o->quickestTimeLimitTest);
     }
     margins.wallStopped += o->wallStopped;

@@ -24,6 +24,7 @@ struct Margins {
   double quickestTimeLimit = 0;
   std::string quickestTimeLimitAt;
   int quickestTimeLimitTest = 0;
+  bool quickestTimeLimitStopped = false;  // stopped at its CPU limit: it would have gone on
   int wallStopped = 0;  // time-limit runs stopped by the wall clock, at its limit
 
   bool acceptedHeld() const { return slowestOk < acceptedShare * timeLimit; }

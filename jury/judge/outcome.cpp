@@ -29,6 +29,7 @@ SolutionOutcome summarise(const std::string& name, const std::vector<TestRun>& r
                  (outcome.quickestTimeLimitTest == 0 || run.cpuSeconds < outcome.quickestTimeLimit)) {
         outcome.quickestTimeLimit = run.cpuSeconds;
         outcome.quickestTimeLimitTest = test;
+        outcome.quickestTimeLimitStopped = run.cpuStopped;
       }
       ++result.failed;
       if (result.failed == 1 || worse(run.verdict, result.worst)) result.worst = run.verdict;

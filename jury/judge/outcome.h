@@ -32,6 +32,7 @@ struct SolutionOutcome {
   int slowestOkTest = 0;
   double quickestTimeLimit = 0;
   int quickestTimeLimitTest = 0;
+  bool quickestTimeLimitStopped = false;  // stopped at its CPU limit: it would have gone on
   // Time-limit runs that the wall clock stopped: they waited instead of computing, and
   // their CPU time says nothing about the limit.
   int wallStopped = 0;

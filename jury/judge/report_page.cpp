@@ -262,6 +262,57 @@ std::string testsTable(const ReportData& data, const TestPlan& plan) {
   return html + "</tbody></table>";
 }
 
+const char* stateWords(LimitState state) {
+  switch (state) {
+    case LimitState::Reached: return "reached";
+    case LimitState::NotReached: return "not reached";
+    case LimitState::RuledOut: return "ruled out";
+  }
+  return "";
+}
+
+std::string boundsCell(const GroupBounds& row, std::size_t n) {
+  const NumberBounds& number = row.numbers[n];
+  const std::string name = numberNames[n];
+  std::string html = "<td class=\"bounds\"" + attribute("data-row", rowName(row)) +
+                     attribute("data-number", name) + "><span class=\"span\">" +
+                     (number.span.seen ? std::to_string(number.span.smallest) + " – " +
+                                             std::to_string(number.span.largest)
+                                       : std::string("no valid test")) +
+                     "</span>";
+  for (const BoundLimit& limit : number.limits) {
+    const std::string state = stateWords(limit.state);
+    std::string css = state;
+    for (char& c : css) c = c == ' ' ? '-' : c;
+    const std::string whose = limit.groupsOwn ? "the group's own" : "the problem's";
+    html += "<span class=\"limit " + css + "\"" + attribute("data-value", std::to_string(limit.value)) +
+            attribute("data-state", state) + attribute("data-own", limit.groupsOwn ? "yes" : "no") +
+            attribute("title", name + (limit.high ? " <= " : " >= ") + std::to_string(limit.value) +
+                                   ", " + whose + " limit: " + state) +
+            ">" + (limit.high ? "≤ " : "≥ ") + std::to_string(limit.value) +
+            (limit.groupsOwn ? " (group)" : "") + "</span>";
+  }
+  return html + "</td>";
+}
+
+std::string boundsTable(const BoundsReport& report) {
+  std::string html = "<p class=\"bounds-summary\">" + escapeHtml(boundsSummary(report)) +
+                     "</p><p class=\"key\"><span class=\"limit reached\">reached</span> by a test "
+                     "&nbsp; <span class=\"limit not-reached\">not reached</span> by any &nbsp; "
+                     "<span class=\"limit ruled-out\">ruled out</span> by the group's own "
+                     "constraint</p><table class=\"bounds-table\"><thead><tr><th>tests</th>";
+  for (const char* name : numberNames) html += std::string("<th>") + name + "</th>";
+  html += "</tr></thead><tbody>";
+  for (const GroupBounds& row : report.rows) {
+    html += "<tr class=\"bounds-row\"" + attribute("data-row", rowName(row)) + "><th>" +
+            escapeHtml(rowName(row)) + "<br><span class=\"tests-range\">tests " +
+            std::to_string(row.first) + "–" + std::to_string(row.last) + "</span></th>";
+    for (std::size_t n = 0; n < numberCount; ++n) html += boundsCell(row, n);
+    html += "</tr>";
+  }
+  return html + "</tbody></table>";
+}
+
 }  // namespace
 
 std::string reportPage(const ReportData& data, const TestPlan& plan) {
@@ -279,6 +330,10 @@ std::string reportPage(const ReportData& data, const TestPlan& plan) {
           matrix(data, plan) + "</section>\n";
   html += "<section class=\"margins\"><h2>Margins</h2><pre>" + escapeHtml(data.closing) +
           "</pre></section>\n";
+  if (!data.bounds.rows.empty()) {
+    html += "<section class=\"bounds\"><h2>Bounds the tests reach</h2>" + boundsTable(data.bounds) +
+            "</section>\n";
+  }
   html += "<div class=\"lower\"><section class=\"timing\"><h2>CPU time against N</h2>" +
           timeChart(data.rows, data.tests, data.timeLimit, data.acceptedShare) +
           "</section>\n<section class=\"tests\"><h2>The tests</h2>" + testsTable(data, plan) +

@@ -69,6 +69,17 @@ table { border-collapse: collapse; }
 .tests-table th { background: #f2f2f2; }
 .tests-table td.answer { font-family: "DejaVu Sans Mono", Menlo, Consolas, monospace; }
 .tests-table tr.group-start td { border-top: 2px solid #6b6b6b; }
+.bounds-table th, .bounds-table td { border: 1px solid #d4d4d4; padding: 3px 8px;
+                                     font-size: 12px; vertical-align: top; text-align: left; }
+.bounds-table thead th { background: #f2f2f2; }
+.bounds-table .tests-range { font-weight: normal; color: #555; }
+.bounds-table .span { display: block; font-family: "DejaVu Sans Mono", Menlo, Consolas, monospace;
+                      white-space: nowrap; }
+.limit { display: inline-block; padding: 0 4px; margin: 2px 3px 0 0; border-radius: 3px;
+         white-space: nowrap; }
+.limit.reached { background: #c6ebc8; color: #14532d; }
+.limit.not-reached { background: #f6c1c1; color: #7f1010; font-weight: 700; }
+.limit.ruled-out { background: #ececec; color: #777; }
 @media print {
   @page { size: landscape; margin: 8mm; }
   * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }

@@ -78,28 +78,52 @@ class Reader {
 
 }  // namespace
 
-std::string validateTest(const std::string& text, const ExtraLimits& extra) {
+void Span::add(std::int64_t value) {
+  smallest = seen && smallest < value ? smallest : value;
+  largest = seen && largest > value ? largest : value;
+  seen = true;
+}
+
+void Span::add(const Span& other) {
+  if (!other.seen) return;
+  add(other.smallest);
+  add(other.largest);
+}
+
+CheckedTest checkTest(const std::string& text, const ExtraLimits& extra) {
+  CheckedTest checked;
+  NumberSpans spans;
+  auto seen = [&spans](Number number, std::int64_t value) {
+    spans[static_cast<std::size_t>(number)].add(value);
+  };
   try {
     Reader in(text);
     const std::int64_t items = in.number("N", itemsRange.low, extra.maxItems);
+    seen(Number::N, items);
     in.separator(' ', "after N");
-    in.number("C", budgetRange.low, budgetRange.high);
+    seen(Number::C, in.number("C", budgetRange.low, budgetRange.high));
     in.separator(' ', "after C");
-    in.number("K", targetRange.low, targetRange.high);
+    seen(Number::K, in.number("K", targetRange.low, targetRange.high));
     in.separator('\n', "after K");
     for (std::int64_t i = 0; i < items; ++i) {
-      in.number("a", startRange.low, startRange.high);
+      seen(Number::a, in.number("a", startRange.low, startRange.high));
       in.separator(' ', "after a");
-      in.number("b", extra.minGain, gainRange.high);
+      seen(Number::b, in.number("b", extra.minGain, gainRange.high));
       in.separator('\n', "after b");
     }
     if (!in.atEnd()) {
       in.fail("expected the end of the file after the last item");
     }
   } catch (const Invalid& invalid) {
-    return invalid.what();
+    checked.problem = invalid.what();
+    return checked;
   }
-  return {};
+  checked.spans = spans;
+  return checked;
+}
+
+std::string validateTest(const std::string& text, const ExtraLimits& extra) {
+  return checkTest(text, extra).problem;
 }
 
 }  // namespace dak::jury

@@ -39,7 +39,18 @@ TEST(JudgeCliTest, PrintsTheTableAndAcceptsMatchingDeclarations) {
   EXPECT_EQ(tableRow(outcome.out, "jury_fixture_wrong"),
             "jury_fixture_wrong WA 2/2 0 WA 8/8 0 WA 14/14 0 WA 6/6 0 WA 14/14 - WA 10/10 - 0 - - "
             "as declared");
-  EXPECT_NE(outcome.out.find("\nevery declared solution scored as declared\n"), std::string::npos);
+  // The bounds the tests reach come last before the conclusion: here few, since every test
+  // is the same, and the 14 of group 5, which holds b >= 1, are not valid.
+  EXPECT_NE(outcome.out.find(
+                "\nbounds: the tests reach 2 of the 10 limits of the problem, the groups 11 of "
+                "their 60; NOT reached: all tests (N = 1, 1000000; C = 1, 1000000000; K = 1, "
+                "1000000000; a = 1000000000; b = 1000000000), group 1 (N = 1; C = 1, "),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_NE(outcome.out.find("; 14 tests that are not valid are left out\n"
+                             "every declared solution scored as declared\n"),
+            std::string::npos)
+      << outcome.out;
   const std::string heading = outcome.out.substr(0, outcome.out.find('\n'));
   EXPECT_TRUE(dak::testing::endsWith(heading, "; 54 tests; 2 jobs; isolated runs; memory by address "
                                               "space, ML when a retry with 4x succeeds or exceeds the limit"))
@@ -72,6 +83,33 @@ TEST(JudgeCliTest, NamesEveryDifferenceAndFails) {
             std::string::npos)
       << outcome.out;
   EXPECT_TRUE(dak::testing::endsWith(tableRow(outcome.out, "jury_fixture_wrong"), " not declared"));
+}
+
+// With --time-limits the runs go on to 5 times the limit, and the limits that keep every
+// margin follow the margins; with no run out of time they have no upper end.
+TEST(JudgeCliTest, TellsTheTimeLimitsThatKeepEveryMargin) {
+  const ScratchDir dir;
+  writeSmallTests(dir);
+  dir.write("expected.txt", "dak_kq 100 OK OK OK OK OK OK\n");
+  auto args = judgeArgs("expected.txt");
+  args.insert(args.begin(), {"--time-limits", "--time-limit", "1"});
+  const auto outcome = runProgram(JUDGE_PATH, args, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
+  EXPECT_TRUE(dak::testing::startsWith(
+      outcome.out, "time limit 1.000 s of CPU; a run is stopped at 5.00x (after 5 s of CPU) or "
+                   "after 22 s of real time;"))
+      << outcome.out;
+  const std::size_t block = outcome.out.find(
+      "\ntime limits that keep every margin (time-limit runs measured up to 5.00x the time "
+      "limit):\n  above ");
+  ASSERT_NE(block, std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.out.find(": twice the slowest accepted run (dak_kq, test ", block), std::string::npos);
+  EXPECT_NE(outcome.out.find("\n  no time-limit run bounds them from above\n  serve.cfg's time limit ",
+                             block),
+            std::string::npos);
+  EXPECT_NE(outcome.out.find("\n  suggested: time_limit_millis = 1000\nbounds: ", block),
+            std::string::npos)
+      << outcome.out;
 }
 
 // The names in a directory, sorted.

@@ -93,6 +93,13 @@ TEST(JudgeEndToEndTest, EverySolutionScoresAsDeclared) {
   }
   EXPECT_NE(outcome.out.find("must stay below 0.50x: held\n"), std::string::npos);
   EXPECT_NE(outcome.out.find("must reach 1.50x: held\n"), std::string::npos);
+  // The bounds the package's tests reach, as the README shows them.
+  EXPECT_NE(outcome.out.find(
+                "\nbounds: the tests reach 10 of the 10 limits of the problem, the groups 48 of "
+                "their 60; NOT reached: group 1 (N = 1; C = 1, 1000000000; K = 1, 1000000000; a = "
+                "1000000000; b = 1000000000), group 3 (N = 1), group 4 (N = 1; K = 1), group 5 (N = "
+                "1), group 6 (N = 1)\nevery declared solution scored as declared\n"),
+            std::string::npos);
   EXPECT_TRUE(dak::testing::endsWith(outcome.out, "\nreport: report.html\n"));
 
   if (dak::testing::chromium().empty()) {

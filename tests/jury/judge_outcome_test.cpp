@@ -1,9 +1,11 @@
 // How the judge sums up a solution's runs: group cells and points, the valuer's input and
-// its call, the comparison with a declaration, the time limit's margins, and the agreement
-// of its points with the valuer's.
+// its call, the comparison with a declaration, the time limit's margins and the limits that
+// keep them, and the agreement of its points with the valuer's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "program_run.h"
 #include "report.h"
 #include "test_plan.h"
+#include "time_limits.h"
 #include "valuer_call.h"
 
 namespace {
@@ -157,6 +160,122 @@ INSTANTIATE_TEST_SUITE_P(
                    "  1 time-limit runs stopped by the wall clock at 10 s of real time: held\n",
                    0}),
     [](const testing::TestParamInfo<MarginCase>& param) { return param.param.name; });
+
+// The time limits that keep every margin, from made-up runs of one declared solution
+// judged under a limit of 1 s with the runs let go to 5 s.
+struct TimeLimitsCase {
+  const char* name;
+  double slowestOk;         // the one passing run that varies; 0: no run passes
+  double timeLimitSeconds;  // the run that ran out of time; 0: none
+  bool stopped;             // that run was stopped at its CPU limit
+  double configured;        // serve.cfg's time limit
+  const char* text;         // the lines after the first
+  std::optional<long long> suggested;
+};
+
+void PrintTo(const TimeLimitsCase& c, std::ostream* os) { *os << c.name; }
+
+class TimeLimitsTest : public testing::TestWithParam<TimeLimitsCase> {};
+
+TEST_P(TimeLimitsTest, TellsTheRangeWhereTheConfiguredLimitLiesAndOneToState) {
+  const TimeLimitsCase& c = GetParam();
+  auto runs = allPassed();
+  for (auto& run : runs) run.cpuSeconds = 0.01;
+  if (c.slowestOk > 0) {
+    fail(runs, 12, Verdict::Ok, c.slowestOk);
+  } else {
+    for (auto& run : runs) run.verdict = Verdict::WrongAnswer;
+  }
+  if (c.timeLimitSeconds > 0) {
+    fail(runs, 33, Verdict::TimeLimit, c.timeLimitSeconds);
+    fail(runs, 34, Verdict::TimeLimit, 5);
+    runs[32].cpuStopped = c.stopped;
+    runs[33].cpuStopped = true;
+  }
+  const auto outcome = summarise("slow", runs, testPlan());
+  const auto margins = dak::jury::measureMargins({&outcome}, 1.0);
+  EXPECT_EQ(dak::jury::formatTimeLimits(margins, 5, c.configured, 1.0),
+            std::string("time limits that keep every margin (time-limit runs measured up to 5.00x "
+                        "the time limit):\n") +
+                c.text);
+  EXPECT_EQ(dak::jury::suggestedMillis(dak::jury::timeLimitRange(margins)), c.suggested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TimeLimitsTest,
+    testing::Values(
+        TimeLimitsCase{"Inside", 0.2, 1.994, false, 1.0,
+                       "  above 0.400 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to 1.329 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  serve.cfg's time limit 1.000 s: inside\n"
+                       "  suggested: time_limit_millis = 1000\n",
+                       1000},
+        // Every run that ran out of time was stopped: the upper end is only a floor.
+        TimeLimitsCase{"StoppedAtTheCap", 0.206, 5, true, 1.0,
+                       "  above 0.412 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to at least 3.333 s: the quickest time-limit run (slow, test 033.dat, "
+                       "stopped at its CPU limit) / 1.50\n"
+                       "  serve.cfg's time limit 1.000 s: inside\n"
+                       "  suggested: time_limit_millis = 1000\n",
+                       1000},
+        TimeLimitsCase{"NoLimitKeepsEveryMargin", 0.45, 1.2, false, 1.0,
+                       "  above 0.900 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to 0.800 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  no time limit keeps every margin\n"
+                       "  serve.cfg's time limit 1.000 s: OUTSIDE\n"
+                       "  suggested: none\n",
+                       std::nullopt},
+        TimeLimitsCase{"ConfiguredBelow", 0.6, 4, false, 1.0,
+                       "  above 1.200 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to 2.667 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  serve.cfg's time limit 1.000 s: OUTSIDE\n"
+                       "  suggested: time_limit_millis = 2000\n",
+                       2000},
+        // The accepted run must stay strictly below half the limit, and the time-limit run
+        // may end exactly at 1.5 times it.
+        TimeLimitsCase{"ConfiguredAtTheEnds", 0.5, 1.5, false, 1.0,
+                       "  above 1.000 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to 1.000 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  no time limit keeps every margin\n"
+                       "  serve.cfg's time limit 1.000 s: OUTSIDE\n"
+                       "  suggested: none\n",
+                       std::nullopt},
+        TimeLimitsCase{"ConfiguredAtTheUpperEnd", 0.3, 1.5, false, 1.0,
+                       "  above 0.600 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to 1.000 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  serve.cfg's time limit 1.000 s: inside\n"
+                       "  suggested: time_limit_millis = 1000\n",
+                       1000},
+        // No whole, half or tenth second fits between 0.9 and 0.967 s.
+        TimeLimitsCase{"NarrowRange", 0.45, 1.45, false, 1.0,
+                       "  above 0.900 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to 0.967 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  serve.cfg's time limit 1.000 s: OUTSIDE\n"
+                       "  suggested: time_limit_millis = 950\n",
+                       950},
+        TimeLimitsCase{"NoTimeLimitRun", 0.3, 0, false, 2.0,
+                       "  above 0.600 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  no time-limit run bounds them from above\n"
+                       "  serve.cfg's time limit 2.000 s: inside\n"
+                       "  the time limit judged by 1.000 s: inside\n"
+                       "  suggested: time_limit_millis = 1000\n",
+                       1000},
+        // Above a floor of the upper end nothing is known.
+        TimeLimitsCase{"ConfiguredAboveTheMeasured", 0.25, 5, true, 4.0,
+                       "  above 0.500 s: twice the slowest accepted run (slow, test 012.dat)\n"
+                       "  up to at least 3.333 s: the quickest time-limit run (slow, test 033.dat, "
+                       "stopped at its CPU limit) / 1.50\n"
+                       "  serve.cfg's time limit 4.000 s: above what the runs measured\n"
+                       "  the time limit judged by 1.000 s: inside\n"
+                       "  suggested: time_limit_millis = 1000\n",
+                       1000},
+        TimeLimitsCase{"NoAcceptedRun", 0, 3, false, 1.0,
+                       "  no accepted run bounds them from below\n"
+                       "  up to 2.000 s: the quickest time-limit run (slow, test 033.dat) / 1.50\n"
+                       "  serve.cfg's time limit 1.000 s: inside\n"
+                       "  suggested: time_limit_millis = 1000\n",
+                       1000}),
+    [](const testing::TestParamInfo<TimeLimitsCase>& param) { return param.param.name; });
 
 TEST(ValuerCallTest, TakesThePointsOfThePackagesValuer) {
   auto runs = allPassed();

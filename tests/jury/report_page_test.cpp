@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "outcome.h"
@@ -76,12 +77,29 @@ std::vector<dak::jury::TestFacts> madeUpTests() {
   return tests;
 }
 
+// Every test holds N = 3, C = K = 10 and items from a = 0 to 9 with b from 1 to 5, but
+// test 40, which is left out as not valid.
+dak::jury::BoundsReport madeUpBounds() {
+  std::vector<dak::jury::CheckedTest> tests(static_cast<std::size_t>(dak::jury::testPlan().testCount));
+  for (auto& test : tests) {
+    for (const auto& [number, low, high] :
+         {std::tuple{dak::jury::Number::N, 3, 3}, {dak::jury::Number::C, 10, 10},
+          {dak::jury::Number::K, 10, 10}, {dak::jury::Number::a, 0, 9}, {dak::jury::Number::b, 1, 5}}) {
+      test.spans[static_cast<std::size_t>(number)].add(low);
+      test.spans[static_cast<std::size_t>(number)].add(high);
+    }
+  }
+  tests[39].problem = "2: b = 0 is outside 1..1000000000";
+  return dak::jury::boundsReport(tests, dak::jury::testPlan());
+}
+
 ReportData madeUpReport() {
   const auto& plan = dak::jury::testPlan();
   Row row{dak::jury::summarise(hostileName, madeUpRuns(), plan), "DIFFERS",
           {hostileName + ": total: declared 100, the valuer gave 0"}};
   row.outcome.valuerTotal = row.outcome.groupTotal;
-  return {"the heading <line>\n", {row}, madeUpTests(), 1.0, 0.5, "the closing & lines\n"};
+  return {"the heading <line>\n", {row}, madeUpTests(), 1.0, 0.5, "the closing & lines\n",
+          madeUpBounds()};
 }
 
 // One rendering for all the tests of the suite.
@@ -202,6 +220,35 @@ TEST_F(ReportPageTest, ShowsTheGroupsThatWereNotScored) {
   ASSERT_EQ(groups.size(), 6U);
   EXPECT_EQ(groups[4]->attribute("data-dependent"), "yes");
   EXPECT_EQ(groups[4]->text, "group 520 points, once groups 1–4 earned 60");
+}
+
+// The bounds table: each limit with its state, on rows where it is known which are reached.
+TEST_F(ReportPageTest, ShowsTheBoundsTheTestsReach) {
+  const auto rows = view_->all("tr", "bounds-row");
+  ASSERT_EQ(rows.size(), 7U);
+  EXPECT_EQ(rows[0]->attribute("data-row"), "all tests");
+  EXPECT_EQ(rows[5]->attribute("data-row"), "group 5");
+  auto limits = [&](const std::string& row, const std::string& number) {
+    std::string shown;
+    for (const std::size_t cell : select(view_->elements, "td", "bounds")) {
+      const Element& element = view_->elements[cell];
+      if (element.attribute("data-row") != row || element.attribute("data-number") != number) continue;
+      for (const std::size_t span : select(view_->elements, "span", "limit")) {
+        if (!dak::testing::inside(view_->elements, span, cell)) continue;
+        const Element& limit = view_->elements[span];
+        shown += limit.attribute("data-value") + (limit.attribute("data-own") == "yes" ? "*" : "") +
+                 " " + limit.attribute("data-state") + "; ";
+      }
+      shown = element.text.substr(0, element.text.find("≥")) + ": " + shown;
+    }
+    return shown;
+  };
+  EXPECT_EQ(limits("all tests", "N"), "3 – 3: 1 not reached; 1000000 not reached; ");
+  EXPECT_EQ(limits("all tests", "a"), "0 – 9: 0 reached; 1000000000 not reached; ");
+  EXPECT_EQ(limits("group 1", "N"), "3 – 3: 1 not reached; 3* reached; 1000000 ruled out; ");
+  EXPECT_EQ(limits("group 3", "N"), "3 – 3: 1 not reached; 1000* not reached; 1000000 ruled out; ");
+  EXPECT_EQ(limits("group 5", "b"), "1 – 5: 0 ruled out; 1* reached; 1000000000 not reached; ");
+  EXPECT_EQ(view_->all("p", "bounds-summary").at(0)->text, dak::jury::boundsSummary(madeUpBounds()));
 }
 
 TEST(BrowserProbeTest, SeesEveryRequestAPageMakes) {

@@ -1,12 +1,21 @@
-// The validator as the jury runs it: one file per rule it enforces, and the agreement of
-// its limits with the checks of the reference solution.
+// The validator as the jury runs it: its own cases (one file per rule it enforces), the
+// bounds a test set reaches, and the agreement of its limits with the checks of the
+// reference solution.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
+#include "tool_cases.h"
+
+namespace dak::jury {
+// A case shows by its name in GoogleTest's messages.
+void PrintTo(const ValidatorCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace dak::jury
 
 namespace {
 
@@ -19,67 +28,44 @@ std::string items(int count, const std::string& item) {
   return text;
 }
 
-struct InvalidCase {
-  const char* name;
-  std::string text;
-  const char* message;  // after "test.dat:"
-};
-
-void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
-
-class ValidatorRejectsTest : public testing::TestWithParam<InvalidCase> {};
-
-TEST_P(ValidatorRejectsTest, NamesTheFileTheLineAndTheValue) {
-  const InvalidCase& c = GetParam();
-  const ScratchDir dir;
-  dir.write("test.dat", c.text);
-  const auto outcome = runProgram(VALIDATOR_PATH, {"test.dat"}, dir.path());
-  EXPECT_EQ(outcome.exitStatus, 1);
-  EXPECT_EQ(outcome.err, std::string("test.dat:") + c.message + "\n");
+// The validator's own cases, kept as data in jury/validator/cases/: an input it must accept,
+// or one it must reject naming the line and the value.
+std::vector<dak::jury::ValidatorCase> recordedCases() {
+  try {
+    return dak::jury::readValidatorCases(VALIDATOR_CASES);
+  } catch (const std::exception&) {
+    return {};  // ValidatorCasesTest names the fault
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ValidatorRejectsTest,
-    testing::Values(
-        InvalidCase{"NoItems", "0 5 5\n", "1: N = 0 is outside 1..1000000"},
-        InvalidCase{"TooManyItems", "1000001 5 5\n", "1: N = 1000001 is outside 1..1000000"},
-        InvalidCase{"NoBudget", "1 0 5\n1 1\n", "1: C = 0 is outside 1..1000000000"},
-        InvalidCase{"BudgetAboveInf", "1 1000000001 5\n1 1\n", "1: C = 1000000001 is outside 1..1000000000"},
-        InvalidCase{"NoTarget", "1 5 0\n1 1\n", "1: K = 0 is outside 1..1000000000"},
-        InvalidCase{"TargetAboveInf", "1 5 1000000001\n1 1\n", "1: K = 1000000001 is outside 1..1000000000"},
-        InvalidCase{"NegativeStart", "2 5 5\n1 1\n-1 1\n", "3: expected the number a, found '-'"},
-        InvalidCase{"MinusZeroStart", "1 5 5\n-0 1\n", "2: expected the number a, found '-'"},
-        InvalidCase{"StartAboveInf", "1 5 5\n1000000001 1\n", "2: a = 1000000001 is outside 0..1000000000"},
-        InvalidCase{"NegativeGain", "1 5 5\n1 -1\n", "2: expected the number b, found '-'"},
-        InvalidCase{"MinusZeroGain", "1 5 5\n1 -0\n", "2: expected the number b, found '-'"},
-        InvalidCase{"NegativeItems", "-1 5 5\n", "1: expected the number N, found '-'"},
-        InvalidCase{"NegativeBudget", "1 -5 5\n1 1\n", "1: expected the number C, found '-'"},
-        InvalidCase{"MinusZeroTarget", "1 5 -0\n1 1\n", "1: expected the number K, found '-'"},
-        InvalidCase{"GainAboveInf", "1 5 5\n1 1000000001\n", "2: b = 1000000001 is outside 0..1000000000"},
-        InvalidCase{"HugeNumber", "1 5 5\n1 99999999999999999999\n",
-                    "2: b = 99999999999999999999 is outside 0..1000000000"},
-        InvalidCase{"LeadingZero", "1 05 5\n1 1\n", "1: C = 05 has a leading zero"},
-        InvalidCase{"PlusSign", "1 +5 5\n1 1\n", "1: expected the number C, found '+'"},
-        InvalidCase{"PlusZeroStart", "1 5 5\n+0 1\n", "2: expected the number a, found '+'"},
-        InvalidCase{"DoubleSpace", "1  5 5\n1 1\n", "1: expected the number C, found a space"},
-        InvalidCase{"Tab", "1\t5 5\n1 1\n", "1: expected a space after N, found a tab"},
-        InvalidCase{"LeadingSpace", " 1 5 5\n1 1\n", "1: expected the number N, found a space"},
-        InvalidCase{"TrailingSpace", "1 5 5 \n1 1\n", "1: expected a line break after K, found a space"},
-        InvalidCase{"HeaderSplit", "1 5\n5\n1 1\n", "1: expected a space after C, found a line break"},
-        InvalidCase{"TwoItemsOnALine", "2 5 5\n1 1 2 2\n", "2: expected a line break after b, found a space"},
-        InvalidCase{"CarriageReturn", "1 5 5\r\n1 1\r\n", "1: expected a line break after K, found a carriage return"},
-        InvalidCase{"MissingItem", "2 5 5\n1 1\n", "3: expected the number a, found the end of the file"},
-        InvalidCase{"NoFinalNewline", "1 5 5\n1 1", "2: expected a line break after b, found the end of the file"},
-        InvalidCase{"ExtraItem", "1 5 5\n1 1\n2 2\n", "3: expected the end of the file after the last item"},
-        InvalidCase{"EmptyLineAtEnd", "1 5 5\n1 1\n\n", "3: expected the end of the file after the last item"},
-        InvalidCase{"Empty", "", "1: expected the number N, found the end of the file"}),
-    [](const testing::TestParamInfo<InvalidCase>& param) { return param.param.name; });
+TEST(ValidatorCasesTest, AreReadable) {
+  EXPECT_FALSE(dak::jury::readValidatorCases(VALIDATOR_CASES).empty());
+}
+
+class ValidatorCaseTest : public testing::TestWithParam<dak::jury::ValidatorCase> {};
+
+TEST_P(ValidatorCaseTest, ComesOutAsRecorded) {
+  const dak::jury::ValidatorCase& c = GetParam();
+  const ScratchDir dir;
+  dir.write("test.dat", c.input);
+  const auto outcome = runProgram(VALIDATOR_PATH, {"test.dat"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, c.valid ? 0 : 1);
+  EXPECT_EQ(outcome.err, c.valid ? std::string() : "test.dat:" + c.message + "\n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidatorCaseTest, testing::ValuesIn(recordedCases()),
+                         [](const testing::TestParamInfo<dak::jury::ValidatorCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST(ValidatorTest, AcceptsAStrictTestAndNamesEachBadFile) {
   const ScratchDir dir;
   dir.write("good.dat", "3 10 10\n4 3\n0 3\n9 0\n");
   dir.write("bad.dat", "3 10 10\n4 3\n0 3\n");
-  EXPECT_EQ(runProgram(VALIDATOR_PATH, {"good.dat"}, dir.path()).exitStatus, 0);
+  const auto good = runProgram(VALIDATOR_PATH, {"good.dat"}, dir.path());
+  EXPECT_EQ(good.exitStatus, 0);
+  EXPECT_EQ(good.out + good.err, "");
   const auto outcome = runProgram(VALIDATOR_PATH, {"good.dat", "bad.dat", "none.dat"}, dir.path());
   EXPECT_EQ(outcome.exitStatus, 1);
   EXPECT_EQ(outcome.err,
@@ -106,6 +92,61 @@ TEST(ValidatorTest, HoldsEachGroupToItsOwnConstraints) {
             "tests/003.dat:1: N = 11 is outside 1..10\n"
             "tests/031.dat:2: b = 0 is outside 1..1000000000\n"
             "tests/050.dat: cannot read the file\n");
+}
+
+// A test set whose bounds are known: over all tests each of N, C, K, a and b reaches one of
+// its limits and not the other; group 2 reaches its own N <= 10, group 3 not its N <= 1000,
+// group 5 its b >= 1; test 54 is not valid and is left out, and fails the validation.
+TEST(ValidatorTest, ReportsTheBoundsTheTestsReach) {
+  const ScratchDir dir;
+  dir.writeTests(54, "1 1000000000 1\n1000000000 0\n", "1\n");
+  for (int test = 31; test <= 44; ++test) {
+    dir.write("tests/0" + std::to_string(test) + ".dat", "1 1000000000 1\n1000000000 1\n");
+  }
+  dir.write("tests/003.dat", "10 5 5\n" + items(10, "5 5\n"));
+  dir.write("tests/054.dat", "2 5 5\n1 1\n");
+  const auto outcome = runProgram(VALIDATOR_PATH, {"--tests", "tests"}, dir.path());
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.err, "tests/054.dat:3: expected the number a, found the end of the file\n");
+  EXPECT_EQ(outcome.out,
+      "bounds the tests reach: the smallest and largest value of each number, and each limit reached by a test or NOT\n"
+      "tests                 number  smallest    largest     limits\n"
+      "all tests, 1-54       N       1           10          1 reached, 1000000 NOT reached\n"
+      "                      C       5           1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           5           1 reached, 1000000000 NOT reached\n"
+      "                      a       5           1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           5           0 reached, 1000000000 NOT reached\n"
+      "group 1, tests 1-2    N       1           1           1 reached, 3 (the group's) NOT reached, 1000000 ruled out by the group's\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "group 2, tests 3-10   N       1           10          1 reached, 10 (the group's) reached, 1000000 ruled out by the group's\n"
+      "                      C       5           1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           5           1 reached, 1000000000 NOT reached\n"
+      "                      a       5           1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           5           0 reached, 1000000000 NOT reached\n"
+      "group 3, tests 11-24  N       1           1           1 reached, 1000 (the group's) NOT reached, 1000000 ruled out by the group's\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "group 4, tests 25-30  N       1           1           1 reached, 10000 (the group's) NOT reached, 1000000 ruled out by the group's\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "group 5, tests 31-44  N       1           1           1 reached, 1000000 NOT reached\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       1           1           0 ruled out by the group's, 1 (the group's) reached, 1000000000 NOT reached\n"
+      "group 6, tests 45-54  N       1           1           1 reached, 1000000 NOT reached\n"
+      "                      C       1000000000  1000000000  1 NOT reached, 1000000000 reached\n"
+      "                      K       1           1           1 reached, 1000000000 NOT reached\n"
+      "                      a       1000000000  1000000000  0 NOT reached, 1000000000 reached\n"
+      "                      b       0           0           0 reached, 1000000000 NOT reached\n"
+      "1 test that is not valid is left out\n");
 }
 
 TEST(ValidatorTest, RefusesAWrongCommandLine) {

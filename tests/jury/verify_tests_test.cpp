@@ -17,7 +17,8 @@ using dak::testing::runProgram;
 using dak::testing::ScratchDir;
 
 // A small test set that passes every check: 54 copies of a test every group accepts
-// (N = 3, every b at least 1), answered by the reference, with its stamp written after.
+// (N = 3, every b at least 1), answered by the reference, with its stamp written after. It
+// reaches few of the problem's bounds, which is no reason to refuse it.
 void writeVerifiedSet(const ScratchDir& dir) {
   std::filesystem::create_directory(dir.path() / "tests");
   for (int test = 1; test <= 54; ++test) {
