@@ -26,6 +26,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -240,6 +241,10 @@ int main(int argc, char** argv) {
     std::fputs(heading.c_str(), stdout);
     std::fflush(stdout);
 
+    // The bounds the tests reach are read beside the runs, on one thread of their own.
+    std::future<BoundsReport> boundsRead = std::async(std::launch::async, [&options, &plan] {
+      return boundsReport(checkTestSet(options.tests, plan).tests, plan);
+    });
     const auto runs = runAll(options, plan);
     std::vector<Row> rows;
     std::vector<std::string> problems;
@@ -275,7 +280,7 @@ int main(int argc, char** argv) {
       closing += formatTimeLimits(margins, options.limits.stopFactor, defaults::timeLimit,
                                   options.limits.timeLimit);
     }
-    const BoundsReport bounds = boundsReport(checkTestSet(options.tests, plan).tests, plan);
+    const BoundsReport bounds = boundsRead.get();
     closing += boundsSummary(bounds);
     for (const std::string& problem : problems) closing += "DIFFERS: " + problem + "\n";
     closing += problems.empty() ? std::string("every declared solution scored as declared\n")
