@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -121,61 +123,29 @@ int emptyNetwork() {
   return fd;
 }
 
-// What the process made by the clone needs: it only writes its user namespace's maps,
-// moves the descriptors init is handed into place and starts init, all prepared here.
-struct InitStart {
-  const char* init;
-  char* const* argv;
-  std::array<int, 4> fds;  // for run::reportFd and on; -1 for none
-  bool userNamespace;
-  const char* uidMap;
-  const char* gidMap;
-  int error = 0;  // why it could not start init, set in the judge's memory it shares
+// What the process made by the clone needs to start the run server: its socket goes on
+// run::reportFd, every other descriptor closes, and it starts with no environment. All
+// prepared here, since it runs in the judge's memory.
+struct ServerStart {
+  int socket;
+  int error = 0;  // why it could not start the server, set in the judge's memory it shares
 };
 
-// Runs in the judge's memory on a stack of its own while the thread that made it waits,
-// until init starts: raw system calls only, and nothing the sanitizers would track.
-__attribute__((no_sanitize("address"))) bool writeMap(const char* path, const char* text) {
-  const long fd = syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const long length = static_cast<long>(std::strlen(text));
-  const bool written = syscall(SYS_write, fd, text, length) == length;
-  return syscall(SYS_close, fd) == 0 && written;
-}
+char serverArg0[] = "dak_run_init";
+char serverArg1[] = "--serve";
 
-__attribute__((no_sanitize("address"))) int startInit(void* argument) {
-  auto* start = static_cast<InitStart*>(argument);
-  // In a user namespace the judge's user, and only it, is its root.
-  if (start->userNamespace && (!writeMap("/proc/self/setgroups", "deny") ||
-                               !writeMap("/proc/self/uid_map", start->uidMap) ||
-                               !writeMap("/proc/self/gid_map", start->gidMap))) {
+// Runs in the judge's memory on a stack of its own while the thread that made it waits,
+// until the server starts: raw system calls only, and nothing the sanitizers would track.
+__attribute__((no_sanitize("address"))) int startServer(void* argument) {
+  auto* start = static_cast<ServerStart*>(argument);
+  if (syscall(SYS_dup3, start->socket, run::reportFd, 0) < 0 || syscall(SYS_close_range, 0U, 2U, 0U) != 0 ||
+      syscall(SYS_close_range, static_cast<unsigned>(run::reportFd + 1), ~0U, 0U) != 0) {
     start->error = errno;
     syscall(SYS_exit_group, 127);
   }
-  // Out of the way of the numbers they go to first, then into place; every other
-  // descriptor closes.
-  constexpr int above = run::reportFd + 64;
-  int moved[4];
-  for (std::size_t i = 0; i < start->fds.size(); ++i) {
-    moved[i] = start->fds[i] < 0 ? -1 : static_cast<int>(syscall(SYS_fcntl, start->fds[i], F_DUPFD_CLOEXEC, above));
-    if (start->fds[i] >= 0 && moved[i] < 0) {
-      start->error = errno;
-      syscall(SYS_exit_group, 127);
-    }
-  }
-  for (std::size_t i = 0; i < start->fds.size(); ++i) {
-    if (moved[i] >= 0 && syscall(SYS_dup3, moved[i], run::reportFd + static_cast<int>(i), 0) < 0) {
-      start->error = errno;
-      syscall(SYS_exit_group, 127);
-    }
-  }
-  if (syscall(SYS_close_range, 0U, 2U, 0U) != 0 ||
-      syscall(SYS_close_range, static_cast<unsigned>(run::reportFd + start->fds.size()), ~0U, 0U) != 0) {
-    start->error = errno;
-    syscall(SYS_exit_group, 127);
-  }
+  static char* const argv[] = {serverArg0, serverArg1, nullptr};
   static char* const noEnvironment[] = {nullptr};
-  syscall(SYS_execve, start->init, start->argv, noEnvironment);
+  syscall(SYS_execve, DAK_RUN_INIT, argv, noEnvironment);
   start->error = errno;
   syscall(SYS_exit_group, 127);
   return 127;
@@ -206,6 +176,106 @@ class StartStack {
   static constexpr std::size_t bytes = 64 << 10;
   std::size_t guard_ = 0;
   char* base_ = nullptr;
+};
+
+// The run server of this thread: a dak_run_init --serve, started at the thread's first
+// run, that forks the init of each run in the run's own namespaces, so that a run costs no
+// exec of init and holds nothing of the judge's memory.
+class RunServer {
+ public:
+  RunServer() = default;
+  ~RunServer() { stop(); }
+  RunServer(const RunServer&) = delete;
+  RunServer& operator=(const RunServer&) = delete;
+
+  // Has the server fork a run's init with `args` and `fds` (report, output, error and the
+  // network namespace, or -1); its pid. Throws std::runtime_error when it cannot.
+  pid_t startRun(const std::vector<std::string>& args, const std::array<int, run::requestFds>& fds) {
+    std::string data;
+    for (const std::string& arg : args) data.append(arg).push_back('\0');
+    if (data.size() > run::maxRequestBytes) throw std::runtime_error("a run's options are too long");
+    // A server that has gone (a signal of the machine's, say) is started again, once.
+    if (!send(data, fds)) {
+      stop();
+      if (!send(data, fds)) throw systemError("cannot reach the run server");
+    }
+    long pid = 0;
+    ssize_t got = 0;
+    do {
+      got = recv(socket_, &pid, sizeof pid, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof pid)) {
+      stop();
+      throw std::runtime_error("the run server ended before it started the run's init");
+    }
+    if (pid < 0) {
+      errno = static_cast<int>(-pid);
+      throw systemError("cannot make the run's namespaces (clone)");
+    }
+    return static_cast<pid_t>(pid);
+  }
+
+ private:
+  bool send(const std::string& data, const std::array<int, run::requestFds>& fds) {
+    if (socket_ < 0) start();
+    int sent[run::requestFds];
+    int count = 0;
+    for (const int fd : fds) {
+      if (fd >= 0) sent[count++] = fd;
+    }
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * run::requestFds)] = {};
+    iovec part{const_cast<char*>(data.data()), data.size()};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = CMSG_SPACE(sizeof(int) * static_cast<std::size_t>(count));
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int) * static_cast<std::size_t>(count));
+    std::memcpy(CMSG_DATA(header), sent, sizeof(int) * static_cast<std::size_t>(count));
+    ssize_t put = 0;
+    do {
+      put = sendmsg(socket_, &message, MSG_NOSIGNAL);
+    } while (put < 0 && errno == EINTR);
+    return put == static_cast<ssize_t>(data.size());
+  }
+
+  void start() {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+      throw systemError("cannot make the run server's socket");
+    }
+    Fd theirs(ends[1]);
+    ServerStart start{ends[1]};
+    thread_local StartStack stack;
+    // This thread goes on when the server has started, or the process has failed to.
+    const int pid = clone(startServer, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    if (pid < 0 || start.error != 0) {
+      if (pid >= 0) {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+      }
+      errno = pid < 0 ? errno : start.error;
+      close(ends[0]);
+      throw systemError(std::string("cannot start the run server ") + DAK_RUN_INIT);
+    }
+    socket_ = ends[0];
+    pid_ = pid;
+  }
+
+  void stop() {
+    if (socket_ < 0) return;
+    close(socket_);  // the server ends when its socket closes
+    socket_ = -1;
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+
+  int socket_ = -1;
+  pid_t pid_ = -1;
 };
 
 // The whole report, or what came before the pipe closed or the deadline passed.
@@ -240,7 +310,7 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   if (stat(input.c_str(), &inputStatus) != 0 || !S_ISREG(inputStatus.st_mode)) {
     throw std::runtime_error("no test file " + input);
   }
-  std::vector<std::string> args{DAK_RUN_INIT, "--input", input, "--program", program,
+  std::vector<std::string> args{"dak_run_init", "--input", input, "--program", program,
                                 "--input-name", request.inputName, "--output-name", request.outputName,
                                 "--error-bytes", std::to_string(request.errorBytes)};
   const RunLimits& limits = request.limits;
@@ -255,9 +325,6 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   if (!noPath && run::inSystemDirs(testsDir)) args.insert(args.end(), {"--hide", testsDir});
   const int network = userNamespace ? -1 : emptyNetwork();
   if (network >= 0) args.emplace_back("--join-network");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
 
   const Fd output(memoryFile("output"));
   const Fd error(memoryFile("standard error"));
@@ -266,49 +333,23 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   Fd reportRead(report[0]);
   Fd reportWrite(report[1]);
 
-  const std::string uidMap = "0 " + std::to_string(geteuid()) + " 1\n";
-  const std::string gidMap = "0 " + std::to_string(getegid()) + " 1\n";
-  InitStart start{DAK_RUN_INIT, argv.data(), {report[1], output.get(), error.get(), network},
-                  userNamespace, uidMap.c_str(), gidMap.c_str()};
-  int flags = CLONE_NEWNS | CLONE_NEWPID | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
-  if (network < 0) flags |= CLONE_NEWNET;
-  if (userNamespace) flags |= CLONE_NEWUSER;
-  thread_local StartStack stack;
+  thread_local RunServer server;
   const long long begin = monotonicNanos();
-  // This thread goes on when init has started, or the process has failed to start it.
-  const int init = clone(startInit, stack.top(), flags | CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
-  if (init < 0) throw systemError("cannot make the run's namespaces (clone)");
+  const pid_t init = server.startRun(args, {report[1], output.get(), error.get(), network});
   reportWrite.reset();
-  const auto reap = [init] {
-    while (waitpid(init, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  };
-  if (start.error != 0) {
-    reap();
-    errno = start.error;
-    throw systemError(std::string("cannot start the run's init ") + DAK_RUN_INIT);
-  }
 
   const double allowed = (limits.wallSeconds > 0 ? limits.wallSeconds : unlimitedRunSeconds) + reportGraceSeconds;
   const std::string text = readReport(reportRead.get(), begin + static_cast<long long>(allowed * 1e9));
   const std::optional<run::InitReport> got = run::parseReport(text);
   if (!got) {
+    // Init has not been reaped (the server reaps at the next request), so the pid is its.
     kill(init, SIGKILL);  // and with it every process of the run
-    reap();
     throw std::runtime_error(request.program + ": the run's init ended without a report" +
                              (text.empty() ? "" : " (it wrote \"" + text.substr(0, 200) + "\")"));
   }
   // A report means that init has reaped every process of the run: what is left is init's
   // own exit, in which the kernel tears the namespaces down, for a while. The result does
-  // not wait for that; init is reaped beside it.
-  bool reaping = false;
-  try {
-    std::thread(reap).detach();
-    reaping = true;
-  } catch (const std::system_error&) {
-    // No thread to spare: wait here.
-  }
-  if (!reaping) reap();
+  // not wait for that; the server reaps init.
   IsolatedRun run;
   run.result.wallSeconds = static_cast<double>(monotonicNanos() - begin) / 1e9;
   if (!got->failure.empty()) throw std::runtime_error(request.program + ": " + got->failure);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ inline constexpr int reportFd = 3;      // init writes its report here
 inline constexpr int outputCopyFd = 4;  // init copies the run's output file here
 inline constexpr int errorCopyFd = 5;   // and the first bytes of its standard error here
 inline constexpr int networkFd = 6;     // the network namespace to join, with --join-network
+
+// A request to the run server (dak_run_init --serve): a run's options, each ended by a NUL,
+// at most this long, with the four descriptors above (the network's, or none).
+inline constexpr int requestFds = 4;
+inline constexpr std::size_t maxRequestBytes = 1 << 16;
 
 // How many descriptors a run may hold. The program is started by an execveat of the
 // descriptor numbered exactly this, opened close-on-exec: the filter lets that one call

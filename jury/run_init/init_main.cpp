@@ -1,99 +1,29 @@
-// dak_run_init: pid 1 of an isolated run. The judge starts it in fresh namespaces for every
-// run; it builds the run's root, starts the solution, watches it, ends everything else,
-// copies the output out and reports on descriptor 3. A small static program, so that a run
-// holds nothing of the judge's: not its memory, nor its session, signals or limits.
+// dak_run_init: pid 1 of an isolated run. It builds the run's root, starts the solution,
+// watches it, ends everything else, copies the output out and reports on descriptor 3. A
+// small static program, so that a run holds nothing of the judge's: not its memory, nor
+// its session, signals or limits.
+//
+// The judge keeps one started with --serve for each of its threads: it forks every run's
+// init in the run's fresh namespaces on request (run_server.cpp), so that a run costs no
+// exec of init. Started with the options of one run instead, it is that run's init (run
+// it under `unshare --fork --pid ...`, see docs/isolation.md).
 #include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/sendfile.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 
-#include "init_failure.h"
 #include "init_options.h"
+#include "run_once.h"
 #include "run_protocol.h"
-#include "run_root.h"
-#include "run_watch.h"
-#include "solution_start.h"
+#include "run_server.h"
 #include "start_steps.h"
 
-namespace {
-
-using namespace dak::jury::run;
-
-void writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) throw systemFailure("write to the judge");
-    done += static_cast<std::size_t>(put);
-  }
-}
-
-int openRegular(const std::string& path, const char* what) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw systemFailure(std::string("open the ") + what + " " + path);
-  return fd;
-}
-
-// The output file, when the run left it as a regular file: never what a link points to,
-// nor a pipe to hang on.
-bool copyOutput(const std::string& name) {
-  const int output = open((std::string(boxDir) + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (output < 0) return false;
-  struct stat status {};
-  const bool regular = fstat(output, &status) == 0 && S_ISREG(status.st_mode);
-  off_t offset = 0;
-  while (regular && offset < status.st_size) {
-    const ssize_t done = sendfile(outputCopyFd, output, &offset, static_cast<std::size_t>(status.st_size - offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;
-      throw systemFailure("copy the run's output to the judge");
-    }
-  }
-  close(output);
-  return regular;
-}
-
-InitReport run(int argc, char** argv) {
-  const InitOptions options = parseInitOptions(argc, argv);
-  // Only as pid 1 does ending "every other process" mean the run's own.
-  if (getpid() != 1) throw InitFailure("init must be pid 1 of a new pid namespace (start it under unshare --fork --pid)");
-  // It goes with the judge, and no process of the run may look into it.
-  (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
-  (void)prctl(PR_SET_DUMPABLE, 0);
-  // A session of its own, so that nothing started from here is in the judge's.
-  (void)setsid();
-
-  const int input = openRegular(options.input, "test");
-  const int program = openRegular(options.program, "program");
-  if (options.joinNetwork) {
-    if (setns(networkFd, CLONE_NEWNET) != 0) throw systemFailure("join the runs' empty network namespace");
-    close(networkFd);
-  }
-  buildRoot(options, input, program);
-  close(input);
-  close(program);
-
-  int error[2];
-  if (pipe2(error, O_CLOEXEC) != 0) throw systemFailure("make the pipe of the run's standard error");
-  const StartedSolution solution = startSolution(options, error[1]);
-  close(error[1]);
-  WatchedEnd end = watchSolution(solution, error[0], options.limits.wallSeconds, options.errorBytes);
-  end.report.outputLeft = copyOutput(options.outputName);
-  writeAll(errorCopyFd, end.errorOutput);
-  return end.report;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using namespace dak::jury::run;
   // Whatever the judge's thread had ignored or blocked is not init's.
   dak::jury::resetSignals();
   // The standard streams, which the judge does not hand over, go nowhere.
@@ -104,18 +34,13 @@ int main(int argc, char** argv) {
     std::fputs(initUsage, stderr);
     return 2;
   }
-  InitReport report;
+  if (argc == 2 && std::strcmp(argv[1], "--serve") == 0) return serveRuns(reportFd);
+  std::optional<InitOptions> options;
+  std::string refusal;
   try {
-    report = run(argc, argv);
-  } catch (const std::exception& failure) {
-    report = InitReport{};
-    report.failure = failure.what();
-    std::fprintf(stderr, "dak_run_init: %s\n", failure.what());
+    options = parseInitOptions(argc, argv);
+  } catch (const std::exception& error) {
+    refusal = error.what();
   }
-  try {
-    writeAll(reportFd, formatReport(report));
-  } catch (const InitFailure&) {
-    return 1;
-  }
-  return report.failure.empty() ? 0 : 1;
+  return reportRun(options ? &*options : nullptr, refusal);
 }
