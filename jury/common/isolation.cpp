@@ -217,6 +217,12 @@ class RunServer {
 
  private:
   bool send(const std::string& data, const std::array<int, run::requestFds>& fds) {
+    // A process forked from the judge starts a server of its own: the one it inherited
+    // serves its parent.
+    if (socket_ >= 0 && owner_ != getpid()) {
+      close(socket_);
+      socket_ = -1;
+    }
     if (socket_ < 0) start();
     int sent[run::requestFds];
     int count = 0;
@@ -263,10 +269,11 @@ class RunServer {
     }
     socket_ = ends[0];
     pid_ = pid;
+    owner_ = getpid();
   }
 
   void stop() {
-    if (socket_ < 0) return;
+    if (socket_ < 0 || owner_ != getpid()) return;
     close(socket_);  // the server ends when its socket closes
     socket_ = -1;
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -276,6 +283,7 @@ class RunServer {
 
   int socket_ = -1;
   pid_t pid_ = -1;
+  pid_t owner_ = -1;  // the process that started it
 };
 
 // The whole report, or what came before the pipe closed or the deadline passed.

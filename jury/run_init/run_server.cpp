@@ -89,8 +89,9 @@ bool writeText(const char* path, const std::string& text) {
 // the run.
 [[noreturn]] void runInit(const Request& request, const std::optional<InitOptions>& options,
                           const std::string& refusal, bool userNamespace, uid_t user, gid_t group) {
-  // In a user namespace the server's user, and only it, is the run's root.
-  if (userNamespace && (!writeText("/proc/self/setgroups", "deny") ||
+  // In a user namespace the server's user, and only it, is the run's root. The maps are
+  // its own files only while it may be looked into; init closes that again.
+  if (userNamespace && (prctl(PR_SET_DUMPABLE, 1) != 0 ||!writeText("/proc/self/setgroups", "deny") ||
                         !writeText("/proc/self/uid_map", "0 " + std::to_string(user) + " 1\n") ||
                         !writeText("/proc/self/gid_map", "0 " + std::to_string(group) + " 1\n"))) {
     _exit(127);  // no report: the judge says that init ended without one

@@ -102,6 +102,14 @@ TEST(IsolationTest, ARunReachesNeitherTheJudgesGroupNorItsSessionsPriority) {
     char byte = 0;
     (void)!read(ready[0], &byte, 1);
     close(ready[0]);
+    // It goes however the judging ends.
+    struct Reaped {
+      pid_t pid;
+      ~Reaped() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    } companionGoes{companion};
     const std::string priority = firstLine("/proc/self/autogroup");
     std::string said;
     for (const char* program : {JURY_FIXTURE_GROUPSIGNAL_PATH, JURY_FIXTURE_AUTOGROUP_PATH}) {
@@ -111,8 +119,6 @@ TEST(IsolationTest, ARunReachesNeitherTheJudgesGroupNorItsSessionsPriority) {
     usleep(100000);  // for a signal on its way
     int status = 0;
     if (waitpid(companion, &status, WNOHANG) != 0) said += "the process beside the judge was signalled; ";
-    kill(companion, SIGKILL);
-    waitpid(companion, nullptr, 0);
     if (firstLine("/proc/self/autogroup") != priority) {
       said += "the judge's session changed priority: " + firstLine("/proc/self/autogroup");
     }
