@@ -314,11 +314,16 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
 
   const std::string program = std::filesystem::absolute(request.program).string();
   const std::string input = std::filesystem::absolute(request.input).string();
+  // The run server's root has no file of the machine's: the test and the program go to it
+  // open.
+  const Fd inputFile(open(input.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat inputStatus {};
-  if (stat(input.c_str(), &inputStatus) != 0 || !S_ISREG(inputStatus.st_mode)) {
+  if (inputFile.get() < 0 || fstat(inputFile.get(), &inputStatus) != 0 || !S_ISREG(inputStatus.st_mode)) {
     throw std::runtime_error("no test file " + input);
   }
-  std::vector<std::string> args{"dak_run_init", "--input", input, "--program", program,
+  const Fd programFile(open(program.c_str(), O_RDONLY | O_CLOEXEC));
+  if (programFile.get() < 0) throw systemError("cannot open the program " + program);
+  std::vector<std::string> args{"dak_run_init", "--program-name", std::filesystem::path(program).filename().string(),
                                 "--input-name", request.inputName, "--output-name", request.outputName,
                                 "--error-bytes", std::to_string(request.errorBytes)};
   const RunLimits& limits = request.limits;
@@ -343,7 +348,8 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
 
   thread_local RunServer server;
   const long long begin = monotonicNanos();
-  const pid_t init = server.startRun(args, {report[1], output.get(), error.get(), network});
+  const pid_t init =
+      server.startRun(args, {report[1], output.get(), error.get(), inputFile.get(), programFile.get(), network});
   reportWrite.reset();
 
   const double allowed = (limits.wallSeconds > 0 ? limits.wallSeconds : unlimitedRunSeconds) + reportGraceSeconds;

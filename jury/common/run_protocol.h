@@ -11,15 +11,18 @@
 
 namespace dak::jury::run {
 
-// The descriptors init is started with; every other one is closed.
+// The descriptors a run's init is handed; every other one is closed.
 inline constexpr int reportFd = 3;      // init writes its report here
 inline constexpr int outputCopyFd = 4;  // init copies the run's output file here
 inline constexpr int errorCopyFd = 5;   // and the first bytes of its standard error here
-inline constexpr int networkFd = 6;     // the network namespace to join, with --join-network
+inline constexpr int inputFd = 6;       // the test, from the run server
+inline constexpr int programFd = 7;     // the program, from the run server
+inline constexpr int networkFd = 8;     // the network namespace to join, with --join-network
 
 // A request to the run server (dak_run_init --serve): a run's options, each ended by a NUL,
-// at most this long, with the four descriptors above (the network's, or none).
-inline constexpr int requestFds = 4;
+// at most this long, with the descriptors above from the report's on (the network's only
+// with --join-network).
+inline constexpr int requestFds = 6;
 inline constexpr std::size_t maxRequestBytes = 1 << 16;
 
 // How many descriptors a run may hold. The program is started by an execveat of the
@@ -39,6 +42,7 @@ bool inSystemDirs(std::string_view path);
 
 // Where the run's files lie in its root.
 inline constexpr char boxDir[] = "/box";
+inline constexpr char programDir[] = "/prog";
 inline constexpr char programPath[] = "/prog/solution";
 
 // What init reports when the run is over, or why it could not be made.

@@ -42,5 +42,5 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     refusal = error.what();
   }
-  return reportRun(options ? &*options : nullptr, refusal);
+  return reportRun(options ? &*options : nullptr, refusal, false);
 }

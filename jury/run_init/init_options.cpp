@@ -31,7 +31,7 @@ std::string fileName(std::string_view option, std::string_view text) {
 
 }  // namespace
 
-InitOptions parseInitOptions(int argc, char** argv) {
+InitOptions parseInitOptions(int argc, char** argv, bool filesHandedOver) {
   InitOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
@@ -47,6 +47,8 @@ InitOptions parseInitOptions(int argc, char** argv) {
       options.program = value;
     } else if (option == "--user") {
       options.user = parseNumber<uid_t>(option, value);
+    } else if (option == "--program-name") {
+      options.programName = fileName(option, value);
     } else if (option == "--input-name") {
       options.inputName = fileName(option, value);
     } else if (option == "--output-name") {
@@ -69,7 +71,12 @@ InitOptions parseInitOptions(int argc, char** argv) {
       throw InitFailure("unknown option: " + std::string(option));
     }
   }
-  if (options.input.empty() || options.program.empty()) throw InitFailure("--input and --program are needed");
+  if (!filesHandedOver && (options.input.empty() || options.program.empty())) {
+    throw InitFailure("--input and --program are needed");
+  }
+  if (options.programName.empty()) {
+    options.programName = options.program.empty() ? "solution" : options.program.substr(options.program.find_last_of('/') + 1);
+  }
   if (options.hide.compare(0, 1, "/") != 0 && !options.hide.empty()) {
     throw InitFailure("--hide needs an absolute directory, not \"" + options.hide + "\"");
   }

@@ -12,8 +12,10 @@
 namespace dak::jury::run {
 
 struct InitOptions {
-  std::string input;    // the test, copied into the run's directory as inputName
-  std::string program;  // the program, copied into the run's root
+  std::string input;    // the test, copied into the run's directory as inputName; empty:
+                        // the run server hands it over on inputFd
+  std::string program;  // the program, copied into the run's root; empty: on programFd
+  std::string programName;  // its argument 0: by default the name of `program`
   std::string inputName = "dak.in";
   std::string outputName = "dak.out";
   std::optional<uid_t> user;  // the user it runs as; none: in a user namespace, as its root
@@ -25,14 +27,18 @@ struct InitOptions {
   std::string root = "/tmp";        // where the run's root is built, in init's own mounts
 };
 
-// The options, or throws InitFailure naming the first argument that is wrong.
-InitOptions parseInitOptions(int argc, char** argv);
+// The options, or throws InitFailure naming the first argument that is wrong. A run the
+// server makes is handed its test and program, and needs neither --input nor --program.
+InitOptions parseInitOptions(int argc, char** argv, bool filesHandedOver = false);
 
 inline constexpr const char* initUsage =
-    "usage: dak_run_init --input FILE --program FILE [--user UID] [--input-name NAME]\n"
-    "         [--output-name NAME] [--cpu-seconds S] [--wall-seconds S] [--memory-bytes N]\n"
-    "         [--file-bytes N] [--error-bytes N] [--join-network] [--hide DIR] [--root DIR]\n"
-    "  pid 1 of fresh mount, pid, IPC, UTS and network namespaces; the report goes to\n"
-    "  descriptor 3, the output file to 4, the first bytes of standard error to 5\n";
+    "usage: dak_run_init --input FILE --program FILE [--program-name NAME] [--user UID]\n"
+    "         [--input-name NAME] [--output-name NAME] [--cpu-seconds S] [--wall-seconds S]\n"
+    "         [--memory-bytes N] [--file-bytes N] [--error-bytes N] [--join-network]\n"
+    "         [--hide DIR] [--root DIR]\n"
+    "   or: dak_run_init --serve\n"
+    "  One run, as pid 1 of fresh mount, pid, IPC, UTS and network namespaces: the report\n"
+    "  goes to descriptor 3, the output file to 4, the first bytes of standard error to 5.\n"
+    "  With --serve, the judge's run server, its socket on descriptor 3.\n";
 
 }  // namespace dak::jury::run

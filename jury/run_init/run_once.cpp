@@ -58,7 +58,7 @@ bool copyOutput(const std::string& name) {
 
 }  // namespace
 
-InitReport runOnce(const InitOptions& options) {
+InitReport runOnce(const InitOptions& options, bool inSkeleton) {
   // Only as pid 1 does ending "every other process" mean the run's own.
   if (getpid() != 1) throw InitFailure("init must be pid 1 of a new pid namespace (start it under unshare --fork --pid)");
   // It goes with the judge, and no process of the run may look into it.
@@ -67,13 +67,20 @@ InitReport runOnce(const InitOptions& options) {
   // A session of its own, so that nothing started from here is in the judge's.
   (void)setsid();
 
-  const int input = openRegular(options.input, "test");
-  const int program = openRegular(options.program, "program");
+  // The test and the program, handed over by the server or named.
+  const int input = options.input.empty() ? inputFd : openRegular(options.input, "test");
+  const int program = options.program.empty() ? programFd : openRegular(options.program, "program");
   if (options.joinNetwork) {
     if (setns(networkFd, CLONE_NEWNET) != 0) throw systemFailure("join the runs' empty network namespace");
     close(networkFd);
   }
-  buildRoot(options, input, program);
+  if (inSkeleton) {
+    finishRoot(options, input, program);
+  } else {
+    buildSkeleton(options.root);
+    finishRoot(options, input, program);
+    enterRoot();
+  }
   close(input);
   close(program);
 
@@ -88,11 +95,11 @@ InitReport runOnce(const InitOptions& options) {
 }
 
 
-int reportRun(const InitOptions* options, const std::string& refusal) {
+int reportRun(const InitOptions* options, const std::string& refusal, bool inSkeleton) {
   InitReport report;
   try {
     if (options == nullptr) throw InitFailure(refusal);
-    report = runOnce(*options);
+    report = runOnce(*options, inSkeleton);
   } catch (const std::exception& failure) {
     report = InitReport{};
     report.failure = failure.what();

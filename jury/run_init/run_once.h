@@ -9,11 +9,12 @@
 
 namespace dak::jury::run {
 
-// Makes the run; throws InitFailure naming the step that failed.
-InitReport runOnce(const InitOptions& options);
+// Makes the run, in the root's skeleton that the server has built or in one of its own;
+// throws InitFailure naming the step that failed.
+InitReport runOnce(const InitOptions& options, bool inSkeleton);
 
 // Makes the run (or, with no options, refuses it for `refusal`) and writes the report;
 // the exit status of init: 0 when the run was made.
-int reportRun(const InitOptions* options, const std::string& refusal);
+int reportRun(const InitOptions* options, const std::string& refusal, bool inSkeleton);
 
 }  // namespace dak::jury::run

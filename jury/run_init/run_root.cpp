@@ -77,9 +77,7 @@ void mountTmpfs(const char* target, const std::string& options, unsigned long fl
 
 }  // namespace
 
-void buildRoot(const InitOptions& options, int input, int program) {
-  const long long inputBytes = fileSize(input, "test");
-  const long long programBytes = fileSize(program, "program");
+void buildSkeleton(const std::string& root) {
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) throw systemFailure("make the run's mounts private");
 
   // The links of a merged /usr (bin -> usr/bin and the like) are read before the root
@@ -96,10 +94,9 @@ void buildRoot(const InitOptions& options, int input, int program) {
     }
   }
 
-  mountTmpfs(options.root.c_str(),
-             "size=" + std::to_string(programBytes + spareBytes) + ",nr_inodes=64,mode=755",
-             MS_NOSUID | MS_NODEV, "a tmpfs as the run's root");
-  if (chdir(options.root.c_str()) != 0) throw systemFailure("enter the run's root");
+  mountTmpfs(root.c_str(), "size=" + std::to_string(spareBytes) + ",nr_inodes=64,mode=755", MS_NOSUID | MS_NODEV,
+             "a tmpfs as the run's root");
+  if (chdir(root.c_str()) != 0) throw systemFailure("enter the run's root");
   for (const char* dir : {"usr", "dev", "box", "prog", "proc"}) {
     if (mkdir(dir, 0755) != 0) throw systemFailure(std::string("make /") + dir + " in the run's root");
   }
@@ -120,7 +117,21 @@ void buildRoot(const InitOptions& options, int input, int program) {
       throw systemFailure(std::string("bind ") + device + " into the run's root");
     }
   }
+}
 
+void enterRoot() {
+  // Read-only for good, then the only root: the machine's own is gone.
+  if (mount(nullptr, ".", nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0) {
+    throw systemFailure("make the run's root read-only");
+  }
+  if (syscall(SYS_pivot_root, ".", ".") != 0 || umount2(".", MNT_DETACH) != 0 || chdir("/") != 0) {
+    throw systemFailure("make the run's root its root (pivot_root)");
+  }
+}
+
+void finishRoot(const InitOptions& options, int input, int program) {
+  const long long inputBytes = fileSize(input, "test");
+  const long long programBytes = fileSize(program, "program");
   // The run's directory holds the test, its output and whatever else it writes: the test's
   // size, the output limit and a little more. Large pages make the test's copy cheap.
   const long long outputBytes = options.limits.fileBytes > 0 ? options.limits.fileBytes : 64LL << 20;
@@ -128,17 +139,25 @@ void buildRoot(const InitOptions& options, int input, int program) {
   const std::string boxOptions = "size=" + std::to_string(inputBytes + outputBytes + spareBytes) +
                                  ",nr_inodes=64,mode=0700,uid=" + std::to_string(owner) +
                                  ",gid=" + std::to_string(owner);
-  if (mount("tmpfs", "box", "tmpfs", MS_NOSUID | MS_NODEV, (boxOptions + ",huge=within_size").c_str()) != 0) {
-    mountTmpfs("box", boxOptions, MS_NOSUID | MS_NODEV, "the run's directory /box");
+  // Paths inside the root, which is the working directory whether or not it is the root yet.
+  const char* const box = boxDir + 1;
+  const char* const programs = programDir + 1;
+  if (mount("tmpfs", box, "tmpfs", MS_NOSUID | MS_NODEV, (boxOptions + ",huge=within_size").c_str()) != 0) {
+    mountTmpfs(box, boxOptions, MS_NOSUID | MS_NODEV, "the run's directory /box");
   }
-  copyInto(input, inputBytes, ("box/" + options.inputName).c_str(), 0444, "test");
+  copyInto(input, inputBytes, (std::string(box) + "/" + options.inputName).c_str(), 0444, "test");
+  // The program in a tmpfs of its own, read-only once it is there.
+  mountTmpfs(programs, "size=" + std::to_string(programBytes + spareBytes) + ",nr_inodes=4,mode=755",
+             MS_NOSUID | MS_NODEV, "the program's directory /prog");
   copyInto(program, programBytes, programPath + 1, 0555, "program");
-
+  if (mount(nullptr, programs, nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0) {
+    throw systemFailure("make the program's directory read-only");
+  }
   // A copy of the jury's files inside a system directory (an install under /usr/lib, say)
   // is covered by an empty directory.
   if (!options.hide.empty() && inSystemDirs(options.hide)) {
-    const std::string covered = options.hide.substr(1);
     struct stat status {};
+    const std::string covered = options.hide.substr(1);
     if (stat(covered.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       mountTmpfs(covered.c_str(), "size=4k,nr_inodes=1,mode=000", MS_RDONLY | MS_NOSUID | MS_NODEV | MS_NOEXEC,
                  "an empty directory over the tests");
@@ -147,12 +166,6 @@ void buildRoot(const InitOptions& options, int input, int program) {
   // Only its own processes are seen, and of init nothing.
   if (mount("proc", "proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, "hidepid=2") != 0) {
     throw systemFailure("mount /proc in the run's root");
-  }
-  if (syscall(SYS_pivot_root, ".", ".") != 0 || umount2(".", MNT_DETACH) != 0 || chdir("/") != 0) {
-    throw systemFailure("make the run's root its root (pivot_root)");
-  }
-  if (mount(nullptr, "/", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0) {
-    throw systemFailure("make the run's root read-only");
   }
   (void)sethostname("box", 3);
 }

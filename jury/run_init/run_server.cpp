@@ -19,7 +19,9 @@
 
 #include "init_options.h"
 #include "run_once.h"
+#include "init_failure.h"
 #include "run_protocol.h"
+#include "run_root.h"
 
 namespace dak::jury::run {
 namespace {
@@ -85,22 +87,36 @@ bool writeText(const char* path, const std::string& text) {
   return close(fd) == 0 && written;
 }
 
+// A user namespace's maps, written by the process in it: its user and group outside, and
+// only they, are its root. The maps are its own files only while it may be looked into.
+bool mapUser(uid_t user, gid_t group) {
+  return prctl(PR_SET_DUMPABLE, 1) == 0 && writeText("/proc/self/setgroups", "deny") &&
+         writeText("/proc/self/uid_map", "0 " + std::to_string(user) + " 1\n") &&
+         writeText("/proc/self/gid_map", "0 " + std::to_string(group) + " 1\n") &&
+         prctl(PR_SET_DUMPABLE, 0) == 0;
+}
+
 // In the run's fresh namespaces: its user namespace's maps, the descriptors in place, then
-// the run.
-[[noreturn]] void runInit(const Request& request, const std::optional<InitOptions>& options,
-                          const std::string& refusal, bool userNamespace, uid_t user, gid_t group) {
-  // In a user namespace the server's user, and only it, is the run's root. The maps are
-  // its own files only while it may be looked into; init closes that again.
-  if (userNamespace && (prctl(PR_SET_DUMPABLE, 1) != 0 ||!writeText("/proc/self/setgroups", "deny") ||
-                        !writeText("/proc/self/uid_map", "0 " + std::to_string(user) + " 1\n") ||
-                        !writeText("/proc/self/gid_map", "0 " + std::to_string(group) + " 1\n"))) {
-    _exit(127);  // no report: the judge says that init ended without one
+// the run. `skeleton` is why the server has no root for it, or empty.
+[[noreturn]] void runInit(const Request& request, std::optional<InitOptions> options, std::string refusal,
+                          bool userNamespace, uid_t user, gid_t group, const std::string& skeleton) {
+  if (userNamespace && !mapUser(user, group)) {
+    const InitFailure failure = systemFailure("map the run's user namespace");
+    InitReport report;
+    report.failure = failure.what();
+    const std::string text = formatReport(report);
+    (void)!write(request.fds[0], text.data(), text.size());
+    _exit(1);
   }
   for (int i = 0; i < request.fdCount; ++i) {
     if (dup2(request.fds[i], reportFd + i) != reportFd + i) _exit(127);
   }
   if (syscall(SYS_close_range, static_cast<unsigned>(reportFd + request.fdCount), ~0U, 0U) != 0) _exit(127);
-  _exit(reportRun(options ? &*options : nullptr, refusal));
+  if (!skeleton.empty()) {
+    options.reset();
+    refusal = skeleton;
+  }
+  _exit(reportRun(options ? &*options : nullptr, refusal, !userNamespace));
 }
 
 }  // namespace
@@ -110,11 +126,26 @@ int serveRuns(int socket) {
   // every run's reach.
   (void)setsid();
   (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
-  (void)prctl(PR_SET_DUMPABLE, 0);
   if (dup3(socket, serverFd, O_CLOEXEC) != serverFd || close(socket) != 0) return 2;
   const bool userNamespace = geteuid() != 0;
   const uid_t user = geteuid();
   const gid_t group = getegid();
+  // As root, the part of the root every run shares is built once, in mounts of the
+  // server's own, and every run's init starts in a copy of them; why it could not be built
+  // is every run's report. In a user namespace a run may mount its /proc only where the
+  // machine's is in sight, so each run's init builds its whole root from the machine's
+  // mounts.
+  std::string skeleton;
+  if (!userNamespace) {
+    try {
+      if (unshare(CLONE_NEWNS) != 0) throw systemFailure("make the runs' mounts");
+      buildSkeleton("/tmp");
+      enterRoot();
+    } catch (const std::exception& error) {
+      skeleton = error.what();
+    }
+  }
+  (void)prctl(PR_SET_DUMPABLE, 0);
   for (;;) {
     // The inits of earlier runs, which have reported, are reaped here.
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
@@ -127,7 +158,7 @@ int serveRuns(int socket) {
     std::optional<InitOptions> options;
     std::string refusal;
     try {
-      options = parseInitOptions(static_cast<int>(argv.size()) - 1, argv.data());
+      options = parseInitOptions(static_cast<int>(argv.size()) - 1, argv.data(), true);
     } catch (const std::exception& error) {
       refusal = error.what();
     }
@@ -135,7 +166,7 @@ int serveRuns(int socket) {
     if (!options || !options->joinNetwork) flags |= CLONE_NEWNET;
     if (userNamespace) flags |= CLONE_NEWUSER;
     const long pid = syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0);
-    if (pid == 0) runInit(*request, options, refusal, userNamespace, user, group);
+    if (pid == 0) runInit(*request, options, refusal, userNamespace, user, group, skeleton);
     answer(serverFd, pid < 0 ? -errno : pid);
     for (int i = 0; i < request->fdCount; ++i) close(request->fds[i]);
   }

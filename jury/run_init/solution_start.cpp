@@ -180,7 +180,7 @@ StartedSolution startSolution(const InitOptions& options, int errorFd) {
   if (nullFd < 0) throw systemFailure("open /dev/null");
   int start[2];
   if (pipe2(start, O_CLOEXEC) != 0) throw systemFailure("make the pipe that tells a started program");
-  const Command command = commandOf(options.program.substr(options.program.find_last_of('/') + 1));
+  const Command command = commandOf(options.programName);
   const std::vector<ResourceLimit> limits = isolatedLimits(options.limits, openFiles);
   const sock_fprog filter{static_cast<unsigned short>(std::size(filterProgram)),
                           const_cast<sock_filter*>(filterProgram)};
