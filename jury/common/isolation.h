@@ -1,11 +1,12 @@
-// An isolated run of a solution, as the contest system runs a submission: fresh mount,
-// pid, IPC, UTS, network and cgroup namespaces; a root of its own that holds the system's
-// /usr read-only, /dev/null, /dev/zero, /dev/urandom, the program read-only, and a small
-// directory /box with the test as the read-only input file; an unprivileged user with no
-// capabilities; the system-call filter. A small init of ours is pid 1 of the namespace:
-// it starts the solution, stops it at the wall-clock limit, reaps it (its exact status
-// and resource use), ends whatever is left, and copies the output file out when it is a
-// regular file. The judge's thread waits meanwhile.
+// An isolated run of a solution, as the contest system runs a submission, sharing nothing
+// with the judge: fresh mount, pid, IPC, UTS, network and cgroup namespaces; a root of its
+// own that holds the system directories read-only, /dev/null, /dev/zero, /dev/urandom, a
+// copy of the program, and a small directory /box with a copy of the test as the input
+// file; an unprivileged user with no capabilities; a session and keyring of its own; every
+// limit set; the system-call filter. dak_run_init (jury/run_init), forked for each run by
+// the run server of the judge's thread, is pid 1 there: it starts the solution, stops it
+// at a forbidden call or the wall-clock limit, reaps it (its exact status and resource
+// use), ends whatever is left, and copies the output file out when it is a regular file.
 #pragma once
 
 #include <filesystem>
@@ -40,9 +41,9 @@ IsolatedRun runIsolated(const IsolatedRequest& request);
 // nothing when it can; found once by one isolated run of a trivial system program.
 std::optional<std::string> isolationUnavailable();
 
-// Why `program` cannot be run as a solution, or nothing: it must be a regular file that
-// an unprivileged user may execute, either a compiled program or a script whose "#!"
-// interpreter lies under /usr.
+// Why `program` cannot be run as a solution, or nothing: it must be an executable regular
+// file the judge can read, either a compiled program or a script whose "#!" interpreter
+// lies in the system directories a run sees, and is not env.
 std::optional<std::string> unrunnable(const std::string& program);
 
 }  // namespace dak::jury

@@ -104,7 +104,7 @@ Options parseOptions(int argc, char** argv) {
       app.add_option("--report", options.report, "also write the report page into FILE")
           ->type_name("FILE");
   app.add_option("SOLUTION", options.solutions,
-                 "a program to judge: compiled, or a script whose interpreter lies under /usr");
+                 "a program to judge: compiled, or a script whose #! interpreter lies in /usr/bin or /usr/lib");
   commandLine.parse(argc, argv);
 
   if (report->count() > 0 && options.report.empty()) {
