@@ -188,9 +188,9 @@ class RunServer {
   RunServer(const RunServer&) = delete;
   RunServer& operator=(const RunServer&) = delete;
 
-  // Has the server fork a run's init with `args` and `fds` (report, output, error, test,
-  // program and the network namespace, or -1). Throws std::runtime_error when it cannot.
-  void startRun(const std::vector<std::string>& args, const std::array<int, run::requestFds>& fds) {
+  // Has the server fork a run's init with `args` and `fds` (report, output, error and the
+  // network namespace, or -1); its pid. Throws std::runtime_error when it cannot.
+  pid_t startRun(const std::vector<std::string>& args, const std::array<int, run::requestFds>& fds) {
     std::string data;
     for (const std::string& arg : args) data.append(arg).push_back('\0');
     if (data.size() > run::maxRequestBytes) throw std::runtime_error("a run's options are too long");
@@ -199,15 +199,6 @@ class RunServer {
       stop();
       if (!send(data, fds)) throw systemError("cannot reach the run server");
     }
-  }
-
-  // Ends the server, whose next answer is not to be read; the next run starts another.
-  void abandon() { stop(); }
-
-  // The pid of the init the last startRun made. The answer waits in the socket meanwhile,
-  // so that this thread sleeps once, until the report, while the run goes on. Throws
-  // std::runtime_error when the server could not make it.
-  pid_t initPid() {
     long pid = 0;
     ssize_t got = 0;
     do {
@@ -357,19 +348,13 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
 
   thread_local RunServer server;
   const long long begin = monotonicNanos();
-  server.startRun(args, {report[1], output.get(), error.get(), inputFile.get(), programFile.get(), network});
+  const pid_t init =
+      server.startRun(args, {report[1], output.get(), error.get(), inputFile.get(), programFile.get(), network});
   reportWrite.reset();
 
   const double allowed = (limits.wallSeconds > 0 ? limits.wallSeconds : unlimitedRunSeconds) + reportGraceSeconds;
-  std::string text;
-  try {
-    text = readReport(reportRead.get(), begin + static_cast<long long>(allowed * 1e9));
-  } catch (...) {
-    server.abandon();  // its answer would be taken for the next run's
-    throw;
-  }
+  const std::string text = readReport(reportRead.get(), begin + static_cast<long long>(allowed * 1e9));
   const std::optional<run::InitReport> got = run::parseReport(text);
-  const pid_t init = server.initPid();
   if (!got) {
     // Init has not been reaped (the server reaps at the next request), so the pid is its.
     kill(init, SIGKILL);  // and with it every process of the run
