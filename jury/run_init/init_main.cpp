@@ -30,8 +30,16 @@ int main(int argc, char** argv) {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd) return 2;
   }
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(initUsage, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("dak_run_init (" DAK_PACKAGE ") " DAK_VERSION);
+    return 0;
+  }
   if (fcntl(reportFd, F_GETFD) < 0) {
-    std::fputs(initUsage, stderr);
+    std::fputs("dak_run_init: no report descriptor 3 (see --help)\n", stderr);
     return 2;
   }
   if (argc == 2 && std::strcmp(argv[1], "--serve") == 0) return serveRuns(reportFd);

@@ -36,7 +36,7 @@ inline constexpr const char* initUsage =
     "         [--input-name NAME] [--output-name NAME] [--cpu-seconds S] [--wall-seconds S]\n"
     "         [--memory-bytes N] [--file-bytes N] [--error-bytes N] [--join-network]\n"
     "         [--hide DIR] [--root DIR]\n"
-    "   or: dak_run_init --serve\n"
+    "   or: dak_run_init --serve | --help | --version\n"
     "  One run, as pid 1 of fresh mount, pid, IPC, UTS and network namespaces: the report\n"
     "  goes to descriptor 3, the output file to 4, the first bytes of standard error to 5.\n"
     "  With --serve, the judge's run server, its socket on descriptor 3.\n";

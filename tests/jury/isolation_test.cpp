@@ -189,6 +189,22 @@ TEST(IsolationTest, TheJudgesSignalStateDoesNotReachTheRun) {
   EXPECT_EQ(failure, "");
 }
 
+// Init's own command line, for whoever runs it by hand: --help and --version as every
+// tool's, and without the report's descriptor one line and exit status 2.
+TEST(RunInitTest, AnswersHelpAndVersionAndRefusesToRunWithoutAReport) {
+  const ScratchDir dir;
+  const auto version = dak::testing::runProgram(DAK_RUN_INIT_PATH, {"--version"}, dir.path());
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out, "dak_run_init (dak) " DAK_VERSION "\n");
+  const auto help = dak::testing::runProgram(DAK_RUN_INIT_PATH, {"--help"}, dir.path());
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: dak_run_init --input FILE --program FILE")) << help.out;
+  const auto refused = dak::testing::runProgram(DAK_RUN_INIT_PATH, {"--input", "x", "--program", "y"}, dir.path());
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "dak_run_init: no report descriptor 3 (see --help)\n");
+}
+
 // Two judges at once, as root, never run as the same user.
 TEST(RunUserTest, TwoProcessesNeverHoldTheSameUser) {
   if (geteuid() != 0) GTEST_SKIP() << "run users are root's";
