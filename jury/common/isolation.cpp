@@ -371,6 +371,7 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   run.result.exitCode = got->exitCode;
   run.result.signal = got->signal;
   run.result.wallKilled = got->wallKilled;
+  run.result.cpuKilled = got->cpuKilled;
   run.result.filtered = !got->forbiddenCall.empty();
   run.result.forbiddenCall = got->forbiddenCall;
   run.result.cpuSeconds = static_cast<double>(got->userMicros + got->systemMicros) / 1e6;

@@ -1,7 +1,8 @@
 // The resource limits a run gets, each set soft = hard so that the program cannot raise
 // it, and none inherited from the shell the judge was started from. The only exception is
 // CPU time: the soft limit stops the program with SIGXCPU, the hard one a second later with
-// SIGKILL should it catch the first.
+// SIGKILL should it catch the first. An isolated run is stopped at its CPU limit exactly by
+// its init, and these are only the backstop, a whole second beyond.
 #pragma once
 
 #include <sys/resource.h>
@@ -29,6 +30,13 @@ inline ResourceLimit cpuLimit(const RunLimits& limits) {
   return {RLIMIT_CPU, seconds, seconds + 1};
 }
 
+// An isolated run's: above the limit, where init stops it, by at least a second.
+inline ResourceLimit cpuBackstop(const RunLimits& limits) {
+  if (limits.cpuSeconds <= 0) return {RLIMIT_CPU, RLIM_INFINITY, RLIM_INFINITY};
+  const auto seconds = static_cast<rlim_t>(std::floor(limits.cpuSeconds)) + 1;
+  return {RLIMIT_CPU, seconds, seconds + 1};
+}
+
 // What every run gets, plain or isolated: no core dumps, the CPU time, the address space
 // and the stack (both the memory limit), the size of a file.
 inline std::vector<ResourceLimit> plainLimits(const RunLimits& limits) {
@@ -52,7 +60,7 @@ inline std::vector<ResourceLimit> isolatedLimits(const RunLimits& limits, rlim_t
       limits.cpuSeconds > 0 ? static_cast<rlim_t>(std::ceil(limits.cpuSeconds)) * 1000000 : RLIM_INFINITY;
   std::vector<ResourceLimit> all{
       both(RLIMIT_CORE, 0),
-      cpuLimit(limits),
+      cpuBackstop(limits),
       both(RLIMIT_AS, memory),
       both(RLIMIT_DATA, memory),
       both(RLIMIT_RSS, memory),

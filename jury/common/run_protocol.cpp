@@ -31,7 +31,7 @@ std::string formatReport(const InitReport& report) {
   return line("exited", report.exited ? 1 : 0) + line("exit-code", report.exitCode) +
          line("signal", report.signal) + line("user-microseconds", report.userMicros) +
          line("system-microseconds", report.systemMicros) + line("peak-kib", report.peakKib) +
-         line("wall-killed", report.wallKilled ? 1 : 0) +
+         line("wall-killed", report.wallKilled ? 1 : 0) + line("cpu-killed", report.cpuKilled ? 1 : 0) +
          "forbidden-call " + (report.forbiddenCall.empty() ? "-" : report.forbiddenCall) + "\n" +
          line("output-left", report.outputLeft ? 1 : 0);
 }
@@ -57,13 +57,13 @@ std::optional<InitReport> parseReport(std::string_view text) {
     const auto field = fields.find(key);
     return field != fields.end() && wholeNumber(field->second, value);
   };
-  long long exited = 0, exitCode = 0, signal = 0, wallKilled = 0, outputLeft = 0;
+  long long exited = 0, exitCode = 0, signal = 0, wallKilled = 0, cpuKilled = 0, outputLeft = 0;
   const auto call = fields.find("forbidden-call");
-  if (fields.size() != 9 || call == fields.end() || !number("exited", exited) ||
+  if (fields.size() != 10 || call == fields.end() || !number("exited", exited) ||
       !number("exit-code", exitCode) || !number("signal", signal) ||
       !number("user-microseconds", report.userMicros) ||
       !number("system-microseconds", report.systemMicros) || !number("peak-kib", report.peakKib) ||
-      !number("wall-killed", wallKilled) || !number("output-left", outputLeft) || exitCode < 0 ||
+      !number("wall-killed", wallKilled) || !number("cpu-killed", cpuKilled) || !number("output-left", outputLeft) || exitCode < 0 ||
       exitCode > 255 || signal < 0 || signal > 64) {
     return std::nullopt;
   }
@@ -71,6 +71,7 @@ std::optional<InitReport> parseReport(std::string_view text) {
   report.exitCode = static_cast<int>(exitCode);
   report.signal = static_cast<int>(signal);
   report.wallKilled = wallKilled != 0;
+  report.cpuKilled = cpuKilled != 0;
   report.outputLeft = outputLeft != 0;
   report.forbiddenCall = call->second == "-" ? "" : call->second;
   return report;

@@ -55,6 +55,7 @@ struct InitReport {
   long long systemMicros = 0;
   long long peakKib = 0;
   bool wallKilled = false;     // init stopped it at the wall-clock limit
+  bool cpuKilled = false;      // init stopped it at its CPU-time limit
   std::string forbiddenCall;   // the forbidden system call that ended it, or empty
   bool outputLeft = false;     // it left its output file as a regular file, copied out
 };

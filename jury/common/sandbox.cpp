@@ -147,6 +147,7 @@ RunResult runLimited(const RunRequest& request) {
 
 std::string describeEnd(const RunResult& result) {
   if (result.wallKilled) return "was stopped at the wall-clock limit";
+  if (result.cpuKilled) return "was stopped at its CPU-time limit";
   const std::string signal = std::to_string(result.signal) + " (SIG" +
                              (sigabbrev_np(result.signal) ? sigabbrev_np(result.signal) : "?") + ")";
   if (result.filtered) {

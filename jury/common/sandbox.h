@@ -11,6 +11,7 @@ namespace dak::jury {
 
 struct RunLimits {
   double cpuSeconds = 0;      // the child is stopped after this much CPU time; 0: no limit
+                              // (exactly, isolated; at the next whole second, plain)
   double wallSeconds = 0;     // and after this much real time, by the parent; 0: no limit
   long long memoryBytes = 0;  // its address space; 0: no limit
   long long fileBytes = 0;    // the largest file it may write; 0: no limit
@@ -31,6 +32,7 @@ struct RunResult {
   int exitCode = 0;       // when exited
   int signal = 0;         // when not exited
   bool wallKilled = false;  // the parent stopped it at the wall-clock limit
+  bool cpuKilled = false;   // an isolated run's init stopped it at its CPU-time limit
   bool filtered = false;    // an isolated run ended at a forbidden system call
   std::string forbiddenCall;  // which, when filtered: "fork", "socket", ...
   double cpuSeconds = 0;    // user and system time

@@ -209,12 +209,20 @@ std::string headingLine(const Options& options, const TestPlan& plan) {
             "exceeds the limit"
           : "runs NOT isolated (--no-isolation)";
   const RunLimits run = solutionLimits(limits);
+  // An isolated run's init stops it at its CPU limit exactly; a plain one runs on to the
+  // next whole second, where its CPU-time limit ends it.
+  std::array<char, 64> cpu{};
+  if (limits.isolation == Isolation::Isolated) {
+    std::snprintf(cpu.data(), cpu.size(), "%.3f s of CPU", run.cpuSeconds);
+  } else {
+    std::snprintf(cpu.data(), cpu.size(), "after %.0f s of CPU", std::ceil(run.cpuSeconds));
+  }
   std::array<char, 512> line{};
   std::snprintf(line.data(), line.size(),
-                "time limit %.3f s of CPU; a run is stopped at %.2fx (after %.0f s of CPU) or "
+                "time limit %.3f s of CPU; a run is stopped at %.2fx (%s) or "
                 "after %.0f s of real time; memory %s; %d tests; %u jobs; %s\n",
-                limits.timeLimit, limits.stopFactor, std::ceil(run.cpuSeconds), run.wallSeconds,
-                memory.c_str(), plan.testCount, options.jobs, isolation.c_str());
+                limits.timeLimit, limits.stopFactor, cpu.data(), run.wallSeconds, memory.c_str(),
+                plan.testCount, options.jobs, isolation.c_str());
   return line.data();
 }
 

@@ -35,7 +35,7 @@ RunLimits withMemory(const JudgeLimits& limits, long long memoryBytes) {
 }
 
 bool timedOut(const RunResult& result, const JudgeLimits& limits) {
-  return result.wallKilled || result.cpuSeconds > limits.timeLimit ||
+  return result.wallKilled || result.cpuKilled || result.cpuSeconds > limits.timeLimit ||
          (!result.exited && result.signal == SIGXCPU);
 }
 

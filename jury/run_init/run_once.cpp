@@ -88,7 +88,8 @@ InitReport runOnce(const InitOptions& options, bool inSkeleton) {
   if (pipe2(error, O_CLOEXEC) != 0) throw systemFailure("make the pipe of the run's standard error");
   const StartedSolution solution = startSolution(options, error[1]);
   close(error[1]);
-  WatchedEnd end = watchSolution(solution, error[0], options.limits.wallSeconds, options.errorBytes);
+  WatchedEnd end = watchSolution(solution, error[0], options.limits.cpuSeconds, options.limits.wallSeconds,
+                                 options.errorBytes);
   end.report.outputLeft = copyOutput(options.outputName);
   writeAll(errorCopyFd, end.errorOutput);
   return end.report;

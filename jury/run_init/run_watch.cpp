@@ -51,13 +51,18 @@ bool drain(int fd, std::string& kept, long long limit) {
 
 }  // namespace
 
-WatchedEnd watchSolution(const StartedSolution& solution, int errorRead, double wallSeconds,
-                         long long errorBytes) {
+WatchedEnd watchSolution(const StartedSolution& solution, int errorRead, double cpuSeconds,
+                         double wallSeconds, long long errorBytes) {
   WatchedEnd end;
   InitReport& report = end.report;
   if (fcntl(errorRead, F_SETFL, O_NONBLOCK) != 0) throw systemFailure("watch the run's standard error");
   const long long deadline =
       wallSeconds > 0 ? monotonicNanos() + static_cast<long long>(std::min(wallSeconds, 1e9) * 1e9) : 0;
+  // Its CPU time is read from its clock whenever it could have used up what was left: a
+  // process of one thread uses no more CPU time than real time passes.
+  const long long cpuLimit = cpuSeconds > 0 ? static_cast<long long>(std::min(cpuSeconds, 1e9) * 1e9) : 0;
+  clockid_t cpuClock{};
+  const bool watchCpu = cpuLimit > 0 && clock_getcpuclockid(solution.pid, &cpuClock) == 0;
   pollfd watched[3] = {{solution.pidFd, POLLIN, 0}, {solution.listener, POLLIN, 0}, {errorRead, POLLIN, 0}};
   for (;;) {
     int timeout = -1;
@@ -69,6 +74,17 @@ WatchedEnd watchSolution(const StartedSolution& solution, int errorRead, double 
         break;
       }
       timeout = static_cast<int>(std::min<long long>((left + 999999) / 1000000, INT_MAX));
+    }
+    timespec used{};
+    if (watchCpu && clock_gettime(cpuClock, &used) == 0) {
+      const long long left = cpuLimit - (static_cast<long long>(used.tv_sec) * 1000000000LL + used.tv_nsec);
+      if (left <= 0) {
+        kill(solution.pid, SIGKILL);
+        report.cpuKilled = true;
+        break;
+      }
+      const int cpuTimeout = static_cast<int>(std::min<long long>((left + 999999) / 1000000, INT_MAX));
+      timeout = timeout < 0 ? cpuTimeout : std::min(timeout, cpuTimeout);
     }
     const int ready = poll(watched, 3, timeout);
     if (ready < 0) {

@@ -14,9 +14,10 @@ struct WatchedEnd {
   std::string errorOutput;  // the first bytes of its standard error
 };
 
-// Waits for the solution to end, stops it at a forbidden call or at the wall-clock limit,
-// reaps it, then ends every other process of the run. Throws InitFailure when it cannot.
-WatchedEnd watchSolution(const StartedSolution& solution, int errorRead, double wallSeconds,
-                         long long errorBytes);
+// Waits for the solution to end, stops it at a forbidden call, at `cpuSeconds` of CPU time
+// or at `wallSeconds` of real time (0: none), reaps it, then ends every other process of
+// the run. Throws InitFailure when it cannot.
+WatchedEnd watchSolution(const StartedSolution& solution, int errorRead, double cpuSeconds,
+                         double wallSeconds, long long errorBytes);
 
 }  // namespace dak::jury::run

@@ -181,7 +181,7 @@ TEST(IsolationTest, TheJudgesSignalStateDoesNotReachTheRun) {
     const SolutionRun crash = runIsolated(JURY_FIXTURE_CRASH_PATH, sample);
     if (crash.result.exited || crash.result.signal != SIGABRT) said += "abort: " + answered(crash) + "; ";
     const SolutionRun spin = runIsolated(JURY_FIXTURE_SPIN_PATH, sample);
-    if (spin.result.exited || spin.result.signal != SIGXCPU || spin.result.cpuSeconds < 1) {
+    if (spin.result.exited || !spin.result.cpuKilled || spin.result.cpuSeconds < 1.5) {
       said += "spin: " + answered(spin) + ", " + std::to_string(spin.result.cpuSeconds) + " s";
     }
     return said;

@@ -96,7 +96,7 @@ TEST(JudgeCliTest, TellsTheTimeLimitsThatKeepEveryMargin) {
   const auto outcome = runProgram(JUDGE_PATH, args, dir.path());
   EXPECT_EQ(outcome.exitStatus, 0) << outcome.out << outcome.err;
   EXPECT_TRUE(dak::testing::startsWith(
-      outcome.out, "time limit 1.000 s of CPU; a run is stopped at 5.00x (after 5 s of CPU) or "
+      outcome.out, "time limit 1.000 s of CPU; a run is stopped at 5.00x (5.000 s of CPU) or "
                    "after 22 s of real time;"))
       << outcome.out;
   const std::size_t block = outcome.out.find(

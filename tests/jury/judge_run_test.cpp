@@ -100,7 +100,7 @@ TEST_P(JudgeRunTest, ClassifiesTheRunAndLeavesTheJurysFilesAlone) {
   }
   EXPECT_EQ(snapshot(jury.dir.path()), before);
   if (c.verdict == Verdict::TimeLimit && std::string(c.name) == "Spinning") {
-    // Stopped only at the hard limit, well past the time limit itself.
+    // Stopped at 1.5 times the time limit, not before.
     EXPECT_GE(run.cpuSeconds, dak::jury::hardLimitFactor * c.seconds);
   }
   if (c.verdict == Verdict::Ok) {
@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EndCase{"Exit3", JURY_FIXTURE_FAILING_PATH, true, 3, 0},
                     EndCase{"Exit139IsNoSignal", JURY_FIXTURE_EXIT139_PATH, true, 139, 0},
                     EndCase{"Abort", JURY_FIXTURE_CRASH_PATH, false, 0, SIGABRT},
-                    EndCase{"CpuLimit", JURY_FIXTURE_SPIN_PATH, false, 0, SIGXCPU},
+                    // Init stops it at its CPU limit, and says so.
+                    EndCase{"CpuLimit", JURY_FIXTURE_SPIN_PATH, false, 0, SIGKILL},
                     // Init stops a forbidden call at once, and says so.
                     EndCase{"Filter", JURY_FIXTURE_FORK_PATH, false, 0, SIGKILL, true},
                     EndCase{"SigsysOfItsOwn", JURY_FIXTURE_SIGSYS_PATH, false, 0, SIGSYS}),

@@ -1,7 +1,9 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +78,9 @@ const char* stepName(int step) {
   for (const int fd : {in, out, err}) {
     if (fd > 2) close(fd);
   }
+  // Nor anything else the test process holds open (a test runner's log, say): a user
+  // starts the program with its three streams only.
+  if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) reportFailure(reportFd, RedirectStreams);
   if (chdir(workDir) != 0) reportFailure(reportFd, EnterDir);
   if (limits.addressSpace) {
     const rlimit addressSpace{*limits.addressSpace, *limits.addressSpace};
