@@ -30,7 +30,7 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
-int openRegular(const std::string& path, const char* what) {
+int openFile(const std::string& path, const char* what) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw systemFailure(std::string("open the ") + what + " " + path);
   return fd;
@@ -68,8 +68,8 @@ InitReport runOnce(const InitOptions& options, bool inSkeleton) {
   (void)setsid();
 
   // The test and the program, handed over by the server or named.
-  const int input = options.input.empty() ? inputFd : openRegular(options.input, "test");
-  const int program = options.program.empty() ? programFd : openRegular(options.program, "program");
+  const int input = options.input.empty() ? inputFd : openFile(options.input, "test");
+  const int program = options.program.empty() ? programFd : openFile(options.program, "program");
   if (options.joinNetwork) {
     if (setns(networkFd, CLONE_NEWNET) != 0) throw systemFailure("join the runs' empty network namespace");
     close(networkFd);
