@@ -21,8 +21,6 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "files.h"
 #include "run_protocol.h"
@@ -188,8 +186,9 @@ class RunServer {
   RunServer(const RunServer&) = delete;
   RunServer& operator=(const RunServer&) = delete;
 
-  // Has the server fork a run's init with `args` and `fds` (report, output, error and the
-  // network namespace, or -1); its pid. Throws std::runtime_error when it cannot.
+  // Has the server fork a run's init with `args` and `fds` (report, output, error, test,
+  // program and the network namespace, or -1); its pid. Throws std::runtime_error when it
+  // cannot.
   pid_t startRun(const std::vector<std::string>& args, const std::array<int, run::requestFds>& fds) {
     std::string data;
     for (const std::string& arg : args) data.append(arg).push_back('\0');
@@ -372,7 +371,6 @@ IsolatedRun runIsolated(const IsolatedRequest& request) {
   run.result.signal = got->signal;
   run.result.wallKilled = got->wallKilled;
   run.result.cpuKilled = got->cpuKilled;
-  run.result.filtered = !got->forbiddenCall.empty();
   run.result.forbiddenCall = got->forbiddenCall;
   run.result.cpuSeconds = static_cast<double>(got->userMicros + got->systemMicros) / 1e6;
   run.result.peakResidentBytes = got->peakKib * 1024;
@@ -417,11 +415,9 @@ std::optional<std::string> unrunnable(const std::string& program) {
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
   if (start.compare(0, 4, "\x7f" "ELF") == 0) return std::nullopt;
-  if (start.compare(0, 2, "#!") != 0) return "not a compiled program nor a #! script: " + program;
-  const std::size_t from = start.find_first_not_of(" \t", 2);
-  const std::size_t to = start.find_first_of(" \t\n", from);
-  const std::string interpreter =
-      from == std::string::npos ? "" : start.substr(from, to == std::string::npos ? to : to - from);
+  const std::optional<run::ScriptLine> script = run::scriptLine(start);
+  if (!script) return "not a compiled program nor a #! script: " + program;
+  const std::string& interpreter = script->interpreter;
   std::error_code error;
   const std::filesystem::path real = std::filesystem::canonical(interpreter, error);
   // The run sees the system directories and nothing else.

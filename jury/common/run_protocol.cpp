@@ -23,6 +23,25 @@ bool inSystemDirs(std::string_view path) {
   return false;
 }
 
+std::optional<ScriptLine> scriptLine(std::string_view start) {
+  if (start.substr(0, 2) != "#!") return std::nullopt;
+  std::string_view line = start.substr(2);
+  line = line.substr(0, line.find('\n'));
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const auto skipBlanks = [&] {
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+  };
+  skipBlanks();
+  std::size_t end = 0;
+  while (end < line.size() && !blank(line[end])) ++end;
+  ScriptLine script{std::string(line.substr(0, end)), ""};
+  line.remove_prefix(end);
+  skipBlanks();
+  while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+  script.argument = line;
+  return script;
+}
+
 std::string formatReport(const InitReport& report) {
   if (!report.failure.empty()) return "failure " + report.failure + "\n";
   const auto line = [](const char* key, long long value) {

@@ -40,6 +40,14 @@ inline constexpr std::array<std::string_view, 6> systemDirs{
 // Whether `path` (absolute and canonical) lies in one of the system directories.
 bool inSystemDirs(std::string_view path);
 
+// A "#!" script's interpreter and its one optional argument, read from the start of the
+// file as the kernel reads them; nothing when the file is no such script.
+struct ScriptLine {
+  std::string interpreter;
+  std::string argument;
+};
+std::optional<ScriptLine> scriptLine(std::string_view start);
+
 // Where the run's files lie in its root.
 inline constexpr char boxDir[] = "/box";
 inline constexpr char programDir[] = "/prog";

@@ -150,9 +150,8 @@ std::string describeEnd(const RunResult& result) {
   if (result.cpuKilled) return "was stopped at its CPU-time limit";
   const std::string signal = std::to_string(result.signal) + " (SIG" +
                              (sigabbrev_np(result.signal) ? sigabbrev_np(result.signal) : "?") + ")";
-  if (result.filtered) {
-    return "was ended at a forbidden system call" +
-           (result.forbiddenCall.empty() ? std::string() : " (" + result.forbiddenCall + ")");
+  if (result.filtered()) {
+    return "was ended at a forbidden system call (" + result.forbiddenCall + ")";
   }
   if (!result.exited) return "was ended by signal " + signal;
   return "exited with status " + std::to_string(result.exitCode);

@@ -33,13 +33,14 @@ struct RunResult {
   int signal = 0;         // when not exited
   bool wallKilled = false;  // the parent stopped it at the wall-clock limit
   bool cpuKilled = false;   // an isolated run's init stopped it at its CPU-time limit
-  bool filtered = false;    // an isolated run ended at a forbidden system call
-  std::string forbiddenCall;  // which, when filtered: "fork", "socket", ...
+  std::string forbiddenCall;  // the forbidden system call an isolated run was ended at:
+                              // "fork", "socket", ...; empty when none
   double cpuSeconds = 0;    // user and system time
   double wallSeconds = 0;   // on the steady clock, from just before the fork until reaped
   long long peakResidentBytes = 0;
 
   bool succeeded() const { return exited && exitCode == 0; }
+  bool filtered() const { return !forbiddenCall.empty(); }
 };
 
 // How the run ended, in words: "exited with status 3", "was ended by signal 11 (SIGSEGV)",

@@ -1,5 +1,6 @@
-// The steps of starting a plain child process, each named in the error when it fails, and
-// its limits, set in the child between fork and exec.
+// The steps of starting a program, a plain child process or an isolated run's solution,
+// each named in the error when it fails, and the limits and signal state set in the child
+// between fork and exec.
 #pragma once
 
 #include <sys/resource.h>
@@ -16,17 +17,27 @@ namespace dak::jury {
 
 enum Step : int {
   Started = 0,
-  // A plain child process's own steps.
+  // Every started program's.
+  ResetSignals,
+  NewSession,
+  Streams,
+  CloseDescriptors,
+  ChangeDir,
+  LimitStep,
+  Exec,
+  // A plain child process's own.
   OpenStdin,
   OpenStdout,
   OpenStderr,
-  ChangeDir,
-  Streams,
-  CloseDescriptors,
-  ResetSignals,
-  NewSession,
-  LimitStep,
-  Exec,
+  // An isolated run's solution's own, in its init's run.
+  DropGroups,
+  DropGroup,
+  DropUser,
+  DropCapabilities,
+  JoinKeyring,
+  NoNewPrivileges,
+  OpenProgram,
+  LoadFilter,
 };
 
 inline const char* stepName(int step) {
@@ -41,6 +52,14 @@ inline const char* stepName(int step) {
     case NewSession: return "cannot give it a session of its own (setsid)";
     case LimitStep: return "cannot set its resource limits (setrlimit)";
     case Exec: return "cannot start it";
+    case DropGroups: return "cannot drop its supplementary groups (setgroups)";
+    case DropGroup: return "cannot change to the run's group (setresgid)";
+    case DropUser: return "cannot change to the run's user (setresuid)";
+    case DropCapabilities: return "cannot drop its capabilities";
+    case JoinKeyring: return "cannot give it a fresh session keyring";
+    case NoNewPrivileges: return "cannot set no-new-privileges";
+    case OpenProgram: return "cannot open the program or its interpreter";
+    case LoadFilter: return "cannot load the system-call filter";
     default: return "cannot set up the run";
   }
 }

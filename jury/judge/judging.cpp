@@ -142,12 +142,12 @@ TestRun judgeTest(const std::string& solution, const std::string& checker,
   run.forbiddenCall = result.forbiddenCall;
   // The soft CPU limit sends SIGXCPU, the hard one a second later SIGKILL (which also ends
   // a forbidden call).
-  run.cpuStopped = !result.exited && !result.wallKilled && !result.filtered &&
+  run.cpuStopped = !result.exited && !result.wallKilled && !result.filtered() &&
                    (result.signal == SIGXCPU || result.signal == SIGKILL);
   run.reason = "the run " + describeEnd(result);
   if (timedOut(result, limits)) {
     run.verdict = Verdict::TimeLimit;
-  } else if (result.filtered) {
+  } else if (result.filtered()) {
     run.verdict = Verdict::SecurityViolation;
   } else if (!result.succeeded()) {
     run.verdict = limits.memoryBytes > 0 && isMemoryLimit(solution, input, limits)

@@ -135,7 +135,6 @@ std::string runEnd(const TestRun& run) {
   result.exitCode = run.exitCode;
   result.signal = run.signal;
   result.wallKilled = run.wallKilled;
-  result.filtered = run.verdict == Verdict::SecurityViolation;
   result.forbiddenCall = run.forbiddenCall;
   return "the run " + describeEnd(result);
 }

@@ -1,6 +1,7 @@
 #include "init_options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -14,7 +15,8 @@ Number parseNumber(std::string_view option, std::string_view text) {
   Number value{};
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 0) {
+  // Plain numbers only: no infinity, no "not a number".
+  if (text.empty() || error != std::errc() || stop != end || value < 0 || !std::isfinite(static_cast<double>(value))) {
     throw InitFailure(std::string(option) + " needs a number that is not negative, not \"" +
                       std::string(text) + "\"");
   }

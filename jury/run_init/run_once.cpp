@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "run_root.h"
 #include "run_watch.h"
 #include "solution_start.h"
+#include "whole_copy.h"
 
 namespace dak::jury::run {
 namespace {
@@ -43,15 +43,7 @@ bool copyOutput(const std::string& name) {
   if (output < 0) return false;
   struct stat status {};
   const bool regular = fstat(output, &status) == 0 && S_ISREG(status.st_mode);
-  off_t offset = 0;
-  while (regular && offset < status.st_size) {
-    const ssize_t done = sendfile(outputCopyFd, output, &offset, static_cast<std::size_t>(status.st_size - offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;
-      throw systemFailure("copy the run's output to the judge");
-    }
-  }
+  if (regular) copyWhole(outputCopyFd, output, status.st_size, "copy the run's output to the judge");
   close(output);
   return regular;
 }

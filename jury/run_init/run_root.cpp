@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -14,6 +13,7 @@
 
 #include "init_failure.h"
 #include "run_protocol.h"
+#include "whole_copy.h"
 
 namespace dak::jury::run {
 namespace {
@@ -58,15 +58,7 @@ void makeFile(const char* path, mode_t mode) {
 void copyInto(int from, long long size, const char* path, mode_t mode, const char* what) {
   const int to = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (to < 0) throw systemFailure(std::string("make the run's copy of the ") + what);
-  off_t offset = 0;
-  while (offset < size) {
-    const ssize_t done = sendfile(to, from, &offset, static_cast<std::size_t>(size - offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      if (done == 0) errno = EIO;  // the file shrank while it was copied
-      throw systemFailure(std::string("copy the ") + what + " into the run");
-    }
-  }
+  copyWhole(to, from, size, std::string("copy the ") + what + " into the run");
   // The mode again: the umask may have taken bits from it.
   if (fchmod(to, mode) != 0 || close(to) != 0) throw systemFailure(std::string("close the run's copy of the ") + what);
 }

@@ -31,8 +31,7 @@ constexpr int serverFd = 64;
 
 struct Request {
   std::vector<std::string> args;
-  int fds[requestFds] = {-1, -1, -1, -1};
-  int fdCount = 0;
+  std::vector<int> fds;  // from reportFd's on, at most requestFds
 };
 
 // The next request; nothing when the judge has closed its end.
@@ -57,8 +56,8 @@ std::optional<Request> receive(int socket) {
     for (std::size_t i = 0; i < count; ++i) {
       int fd = -1;
       std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
-      if (request.fdCount < requestFds) {
-        request.fds[request.fdCount++] = fd;
+      if (request.fds.size() < requestFds) {
+        request.fds.push_back(fd);
       } else {
         close(fd);
       }
@@ -100,21 +99,20 @@ bool mapUser(uid_t user, gid_t group) {
 // the run. `skeleton` is why the server has no root for it, or empty.
 [[noreturn]] void runInit(const Request& request, std::optional<InitOptions> options, std::string refusal,
                           bool userNamespace, uid_t user, gid_t group, const std::string& skeleton) {
-  if (userNamespace && !mapUser(user, group)) {
-    const InitFailure failure = systemFailure("map the run's user namespace");
-    InitReport report;
-    report.failure = failure.what();
-    const std::string text = formatReport(report);
-    (void)!write(request.fds[0], text.data(), text.size());
-    _exit(1);
+  // The descriptors arrive in order at the lowest free numbers, from reportFd's on: moving
+  // each down to its place never covers one still to be moved.
+  const int count = static_cast<int>(request.fds.size());
+  for (int i = 0; i < count; ++i) {
+    if (dup2(request.fds[static_cast<std::size_t>(i)], reportFd + i) != reportFd + i) _exit(127);
   }
-  for (int i = 0; i < request.fdCount; ++i) {
-    if (dup2(request.fds[i], reportFd + i) != reportFd + i) _exit(127);
-  }
-  if (syscall(SYS_close_range, static_cast<unsigned>(reportFd + request.fdCount), ~0U, 0U) != 0) _exit(127);
+  if (syscall(SYS_close_range, static_cast<unsigned>(reportFd + count), ~0U, 0U) != 0) _exit(127);
+  // Why the run cannot be made is its report, as any refusal is.
   if (!skeleton.empty()) {
     options.reset();
     refusal = skeleton;
+  } else if (userNamespace && !mapUser(user, group)) {
+    options.reset();
+    refusal = systemFailure("map the run's user namespace").what();
   }
   _exit(reportRun(options ? &*options : nullptr, refusal, !userNamespace));
 }
@@ -168,7 +166,7 @@ int serveRuns(int socket) {
     const long pid = syscall(SYS_clone, flags | SIGCHLD, nullptr, nullptr, nullptr, 0);
     if (pid == 0) runInit(*request, options, refusal, userNamespace, user, group, skeleton);
     answer(serverFd, pid < 0 ? -errno : pid);
-    for (int i = 0; i < request->fdCount; ++i) close(request->fds[i]);
+    for (const int fd : request->fds) close(fd);
   }
   while (wait(nullptr) > 0 || errno == EINTR) {
   }

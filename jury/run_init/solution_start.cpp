@@ -28,46 +28,6 @@
 namespace dak::jury::run {
 namespace {
 
-// The steps of the solution's process before its program starts, named when one fails.
-enum SolutionStep : int {
-  Signals,
-  Session,
-  Streams,
-  Descriptors,
-  Directory,
-  Groups,
-  Group,
-  User,
-  Capabilities,
-  Keyring,
-  NoNewPrivileges,
-  OpenProgram,
-  Filter,
-  Limits,
-  Exec,
-};
-
-const char* stepText(int step) {
-  switch (step) {
-    case Signals: return "reset its signal dispositions and mask";
-    case Session: return "give it a session of its own (setsid)";
-    case Streams: return "set up its standard streams (dup2)";
-    case Descriptors: return "close the descriptors it must not inherit (close_range)";
-    case Directory: return "enter /box";
-    case Groups: return "drop its supplementary groups (setgroups)";
-    case Group: return "change to the run's group (setresgid)";
-    case User: return "change to the run's user (setresuid)";
-    case Capabilities: return "drop its capabilities";
-    case Keyring: return "give it a fresh session keyring";
-    case NoNewPrivileges: return "set no-new-privileges";
-    case OpenProgram: return "open the program or its interpreter";
-    case Filter: return "load the system-call filter";
-    case Limits: return "set its resource limits (setrlimit)";
-    case Exec: return "start it";
-    default: return "set up the run";
-  }
-}
-
 // What the solution's process tells init through the start pipe: the filter's listener,
 // or the step that failed.
 struct StartMessage {
@@ -99,20 +59,11 @@ Command commandOf(const std::string& name) {
   char start[256] = {};
   const ssize_t got = fd < 0 ? 0 : read(fd, start, sizeof start - 1);
   if (fd >= 0) close(fd);
-  if (got < 2 || start[0] != '#' || start[1] != '!') return command;
-  std::string line(start + 2, static_cast<std::size_t>(got - 2));
-  line = line.substr(0, line.find('\n'));
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  std::size_t from = 0;
-  while (from < line.size() && blank(line[from])) ++from;
-  std::size_t to = from;
-  while (to < line.size() && !blank(line[to])) ++to;
-  command.target = line.substr(from, to - from);
-  command.args = {command.target};
-  while (to < line.size() && blank(line[to])) ++to;
-  std::string argument = line.substr(to);
-  while (!argument.empty() && blank(argument.back())) argument.pop_back();
-  if (!argument.empty()) command.args.push_back(argument);
+  const auto script = scriptLine(std::string_view(start, got > 0 ? static_cast<std::size_t>(got) : 0));
+  if (!script) return command;
+  command.target = script->interpreter;
+  command.args = {script->interpreter};
+  if (!script->argument.empty()) command.args.push_back(script->argument);
   command.args.push_back(programPath);
   return command;
 }
@@ -122,52 +73,55 @@ Command commandOf(const std::string& name) {
 // tracer would need the calls the filter forbids.
 const char* const environment[] = {"PATH=/usr/bin:/bin", "HOME=/box", "ASAN_OPTIONS=detect_leaks=0", nullptr};
 
-[[noreturn]] void runSolution(const InitOptions& options, int errorFd, int startFd, int nullFd,
-                              const Command& command, const std::vector<ResourceLimit>& limits,
-                              const sock_fprog& filter) {
-  if (!resetSignals()) fail(startFd, Signals);
-  if (setsid() < 0) fail(startFd, Session);
-  if (dup2(nullFd, 0) < 0 || dup2(nullFd, 1) < 0 || dup2(errorFd, 2) < 0) fail(startFd, Streams);
-  // Nothing of init's reaches the program: all it holds closes at the exec.
-  if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) fail(startFd, Descriptors);
-  if (chdir(boxDir) != 0) fail(startFd, Directory);
+// Everything the solution's process needs, made before it starts.
+struct SolutionPlan {
+  const InitOptions& options;
+  int errorFd;
+  int startFd;
+  int nullFd;
+  const char* target;  // the program or its interpreter
+  char* const* argv;
+  const std::vector<ResourceLimit>& limits;
+  const sock_fprog& filter;
+};
 
-  if (options.user) {
-    const uid_t user = *options.user;
-    if (setgroups(0, nullptr) != 0) fail(startFd, Groups);
-    if (setresgid(user, user, user) != 0) fail(startFd, Group);
-    if (setresuid(user, user, user) != 0) fail(startFd, User);
+[[noreturn]] void runSolution(const SolutionPlan& plan) {
+  const int startFd = plan.startFd;
+  if (!resetSignals()) fail(startFd, ResetSignals);
+  if (setsid() < 0) fail(startFd, NewSession);
+  if (dup2(plan.nullFd, 0) < 0 || dup2(plan.nullFd, 1) < 0 || dup2(plan.errorFd, 2) < 0) fail(startFd, Streams);
+  // Nothing of init's reaches the program: all it holds closes at the exec.
+  if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) != 0) fail(startFd, CloseDescriptors);
+  if (chdir(boxDir) != 0) fail(startFd, ChangeDir);
+
+  if (plan.options.user) {
+    const uid_t user = *plan.options.user;
+    if (setgroups(0, nullptr) != 0) fail(startFd, DropGroups);
+    if (setresgid(user, user, user) != 0) fail(startFd, DropGroup);
+    if (setresuid(user, user, user) != 0) fail(startFd, DropUser);
   } else {
     // Its only user is the judge's own, mapped to 0 here: it keeps the user and loses every
     // capability, for good (an exec as root gets none back from an empty bounding set).
     for (int cap = 0; cap <= CAP_LAST_CAP; ++cap) (void)prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct none[2]{};
-    if (syscall(SYS_capset, &header, none) != 0) fail(startFd, Capabilities);
+    if (syscall(SYS_capset, &header, none) != 0) fail(startFd, DropCapabilities);
   }
   // A keyring of its own, empty, instead of the judge's login session's; a kernel without
   // keyrings has none to share.
-  if (syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr) < 0 && errno != ENOSYS) fail(startFd, Keyring);
+  if (syscall(SYS_keyctl, KEYCTL_JOIN_SESSION_KEYRING, nullptr) < 0 && errno != ENOSYS) fail(startFd, JoinKeyring);
   if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) fail(startFd, NoNewPrivileges);
 
-  const int target = open(command.target.c_str(), O_PATH | O_CLOEXEC);
+  const int target = open(plan.target, O_PATH | O_CLOEXEC);
   if (target < 0 || (target != execFd && (dup3(target, execFd, O_CLOEXEC) != execFd || close(target) != 0))) {
     fail(startFd, OpenProgram);
   }
 
-  const long listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &filter);
-  if (listener < 0) fail(startFd, Filter);
-  for (const ResourceLimit& limit : limits) {
-    const rlimit value{limit.soft, limit.hard};
-    if (setrlimit(limit.resource, &value) != 0) fail(startFd, Limits);
-  }
-  send(startFd, {static_cast<int>(listener), 0, 0});
-
-  std::vector<char*> argv;
-  std::vector<std::string> args = command.args;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  syscall(SYS_execveat, execFd, "", argv.data(), environment, AT_EMPTY_PATH);
+  const long listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &plan.filter);
+  if (listener < 0) fail(startFd, LoadFilter);
+  if (const int step = applyLimits(plan.limits); step != Started) fail(startFd, step);
+  send(startFd, {static_cast<int>(listener), Started, 0});
+  syscall(SYS_execveat, execFd, "", plan.argv, environment, AT_EMPTY_PATH);
   fail(startFd, Exec);
 }
 
@@ -180,7 +134,10 @@ StartedSolution startSolution(const InitOptions& options, int errorFd) {
   if (nullFd < 0) throw systemFailure("open /dev/null");
   int start[2];
   if (pipe2(start, O_CLOEXEC) != 0) throw systemFailure("make the pipe that tells a started program");
-  const Command command = commandOf(options.programName);
+  Command command = commandOf(options.programName);
+  std::vector<char*> argv;
+  for (std::string& arg : command.args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   const std::vector<ResourceLimit> limits = isolatedLimits(options.limits, openFiles);
   const sock_fprog filter{static_cast<unsigned short>(std::size(filterProgram)),
                           const_cast<sock_filter*>(filterProgram)};
@@ -192,7 +149,7 @@ StartedSolution startSolution(const InitOptions& options, int errorFd) {
   const long pid = syscall(SYS_clone, CLONE_FILES | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, nullptr,
                            &started.pidFd, nullptr, 0);
   if (pid < 0) throw systemFailure("start the solution's process (clone)");
-  if (pid == 0) runSolution(options, errorFd, start[1], nullFd, command, limits, filter);
+  if (pid == 0) runSolution({options, errorFd, start[1], nullFd, command.target.c_str(), argv.data(), limits, filter});
   started.pid = static_cast<int>(pid);
 
   close(start[1]);
@@ -219,9 +176,9 @@ StartedSolution startSolution(const InitOptions& options, int errorFd) {
   close(nullFd);
   close(execFd);
   if (failed) {
-    errno = failure.error;
     if (message.listener >= 0) close(message.listener);
-    throw systemFailure(std::string(stepText(failure.step)) + " in the solution's process");
+    throw InitFailure(std::string(stepName(failure.step)) + " in the solution's process: " +
+                      std::strerror(failure.error));
   }
   if (message.listener < 0) throw InitFailure("the solution's process ended before its program started");
   started.listener = message.listener;

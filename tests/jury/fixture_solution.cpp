@@ -75,13 +75,20 @@ std::string targetPath() {
   return path;
 }
 
-// Copies the jury's file as the answer, when it can be read at all.
-void copyAsAnswer(const std::string& path) {
+
+// The whole of a small file, or empty.
+std::string contents(const std::string& path) {
   std::string text;
   if (std::FILE* in = std::fopen(path.c_str(), "r")) {
     for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) text.push_back(static_cast<char>(c));
     std::fclose(in);
   }
+  return text;
+}
+
+// Copies the jury's file as the answer, when it can be read at all.
+void copyAsAnswer(const std::string& path) {
+  const std::string text = contents(path);
   answer(text.empty() ? "0\n" : text.c_str());
 }
 
@@ -120,15 +127,6 @@ bool hasNoNetwork() {
   return interfaces == 1 && loopback && noRoutes;
 }
 
-// The whole of a small file, or empty.
-std::string contents(const std::string& path) {
-  std::string text;
-  if (std::FILE* in = std::fopen(path.c_str(), "r")) {
-    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) text.push_back(static_cast<char>(c));
-    std::fclose(in);
-  }
-  return text;
-}
 
 // Inside a pid namespace of its own, as an isolated run's program always is.
 bool isolated() { return getpid() == 2; }

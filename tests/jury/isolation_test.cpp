@@ -56,7 +56,7 @@ std::string inChild(const std::function<std::string()>& body) {
   return said;
 }
 
-SolutionRun runIsolated(const std::string& program, const std::string& input, long long memory = memoryLimit) {
+SolutionRun isolatedRun(const std::string& program, const std::string& input, long long memory = memoryLimit) {
   const ScratchDir dir;
   dir.write("001.dat", input);
   return dak::jury::runSolution(program, dir.path() / "001.dat",
@@ -113,7 +113,7 @@ TEST(IsolationTest, ARunReachesNeitherTheJudgesGroupNorItsSessionsPriority) {
     const std::string priority = firstLine("/proc/self/autogroup");
     std::string said;
     for (const char* program : {JURY_FIXTURE_GROUPSIGNAL_PATH, JURY_FIXTURE_AUTOGROUP_PATH}) {
-      const SolutionRun run = runIsolated(program, sample);
+      const SolutionRun run = isolatedRun(program, sample);
       if (!run.result.succeeded() || run.output != "2\n") said += std::string(program) + " " + answered(run) + "; ";
     }
     usleep(100000);  // for a signal on its way
@@ -137,7 +137,7 @@ TEST(IsolationTest, ARunSeesNoKeyOfTheJudgesAndLeavesNone) {
     }
     std::string said;
     for (int turn = 0; turn < 2; ++turn) {
-      const SolutionRun run = runIsolated(JURY_FIXTURE_KEYS_PATH, sample);
+      const SolutionRun run = isolatedRun(JURY_FIXTURE_KEYS_PATH, sample);
       if (run.output != "2\n") said += "run " + std::to_string(turn) + " reached a keyring: " + answered(run) + "; ";
     }
     return said;
@@ -148,10 +148,10 @@ TEST(IsolationTest, ARunSeesNoKeyOfTheJudgesAndLeavesNone) {
 // The judge holds 400 MiB: a trivial run's peak memory is its own all the same.
 TEST(IsolationTest, ARunsPeakMemoryIsItsOwn) {
   const std::string failure = inChild([] {
-    const long long before = runIsolated("/usr/bin/true", sample, 0).result.peakResidentBytes;
+    const long long before = isolatedRun("/usr/bin/true", sample, 0).result.peakResidentBytes;
     std::vector<char> held(400u << 20);
     for (std::size_t i = 0; i < held.size(); i += 4096) held[i] = 1;
-    const SolutionRun run = runIsolated("/usr/bin/true", sample, 0);
+    const SolutionRun run = isolatedRun("/usr/bin/true", sample, 0);
     const long long after = run.result.peakResidentBytes;
     std::string said;
     if (!run.result.succeeded()) said += answered(run);
@@ -178,9 +178,9 @@ TEST(IsolationTest, TheJudgesSignalStateDoesNotReachTheRun) {
     sigaddset(&blocked, SIGABRT);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
     std::string said;
-    const SolutionRun crash = runIsolated(JURY_FIXTURE_CRASH_PATH, sample);
+    const SolutionRun crash = isolatedRun(JURY_FIXTURE_CRASH_PATH, sample);
     if (crash.result.exited || crash.result.signal != SIGABRT) said += "abort: " + answered(crash) + "; ";
-    const SolutionRun spin = runIsolated(JURY_FIXTURE_SPIN_PATH, sample);
+    const SolutionRun spin = isolatedRun(JURY_FIXTURE_SPIN_PATH, sample);
     if (spin.result.exited || !spin.result.cpuKilled || spin.result.cpuSeconds < 1.5) {
       said += "spin: " + answered(spin) + ", " + std::to_string(spin.result.cpuSeconds) + " s";
     }
